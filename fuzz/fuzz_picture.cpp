@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes through what showing a picture does with its file:
-// the header is read, then the visible part is decoded both to colour and to
-// a palette, as the form's picture area would show it.
+// the header is read, then the visible part is decoded in every layout the
+// form's picture area may ask for.
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/JpegCodec.h"
@@ -12,15 +13,24 @@ namespace {
 
 constexpr int kVisible = 321;
 
-void Decode(const std::uint8_t* data, std::size_t size, const JpegHeader& header, bool toPalette) {
+int BytesPerPixel(JpegLayout layout) {
+  switch (layout) {
+    case JpegLayout::Rgb: return 3;
+    case JpegLayout::Xrgb: return 4;
+    case JpegLayout::Palette: return 1;
+  }
+  return 4;
+}
+
+void Decode(const std::uint8_t* data, std::size_t size, const JpegHeader& header, JpegLayout layout) {
   int width = header.width < kVisible ? header.width : kVisible;
   int height = header.height < kVisible ? header.height : kVisible;
-  int bytesPerPixel = toPalette ? 1 : 3;
+  int bytesPerPixel = BytesPerPixel(layout);
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * bytesPerPixel);
   JpegDecodeJob job;
   job.data = data;
   job.size = size;
-  job.toPalette = toPalette;
+  job.layout = layout;
   job.width = width;
   job.height = height;
   job.pixels = pixels.data();
@@ -35,7 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   JpegHeader header;
   if (ReadJpegHeader(data, size, &header) != 0) return 0;
   if (header.width <= 0 || header.height <= 0) return 0;
-  Decode(data, size, header, false);
-  Decode(data, size, header, true);
+  for (JpegLayout layout : {JpegLayout::Rgb, JpegLayout::Xrgb, JpegLayout::Palette}) Decode(data, size, header, layout);
   return 0;
 }
