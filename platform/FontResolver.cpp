@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <initializer_list>
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -101,6 +102,26 @@ PatternPtr RequestPattern(FcConfig* config, const std::string& family, bool need
   return pattern;
 }
 
+// The desktop's ordinary sans-serif face, as its configuration names it.
+std::optional<FontFile> SansSerifFile(FcConfig* config) {
+  PatternPtr request(FcPatternCreate());
+  FcPatternAddString(request.get(), FC_FAMILY, Utf8("sans-serif"));
+  FcPatternAddInteger(request.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(config, request.get(), FcMatchPattern);
+  FcDefaultSubstitute(request.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(config, request.get(), &result));
+  if (!match) return std::nullopt;
+  return FileOf(match.get());
+}
+
+void ReportNoJapaneseFont() {
+  std::cerr << "sketch: no Japanese font was found, so the texts show as empty boxes; installing one, for "
+               "example IPA P Gothic (Debian's fonts-ipafont-gothic), mends them"
+            << std::endl;
+}
+
 }  // namespace
 
 FontResolver& FontResolver::System() {
@@ -126,8 +147,8 @@ const FontFile& FontResolver::Resolve(std::string_view faceName, std::uint8_t ch
 
 // A Japanese request takes the face asked for if it really has Japanese glyphs,
 // else the best proportional face that has them, else any face that has them;
-// failing all (or for other character sets) the best match, so that the labels
-// still show what they can.
+// failing all, the desktop's sans-serif face, with a word on standard error on
+// how to mend it. Other character sets take the best match.
 FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) const {
   PatternPtr request = RequestPattern(config_, family, needsJapanese);
   FcResult result = FcResultNoMatch;
@@ -141,6 +162,10 @@ FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) con
       file =
           FirstFile(*ranked, [](FcPattern* f) { return CoversJapanese(f) && IsProportional(f); });
     if (!file) file = FirstFile(*ranked, CoversJapanese);
+    if (!file) {
+      ReportNoJapaneseFont();
+      file = SansSerifFile(config_);
+    }
   }
   if (!file) file = FirstFile(*ranked, [](FcPattern*) { return true; });
   if (!file) throw EOutOfResources("No font is installed");

@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -36,9 +37,20 @@ std::string ErrorMessage(std::exception_ptr error) {
   }
 }
 
+// A hang-up ends the session as a termination request does; SDL turns that one
+// into the quit event that the loop takes.
+void EndSessionOnHangUp() {
+  struct sigaction action{};
+  action.sa_handler = [](int) { raise(SIGTERM); };
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 void StartWindowSystem(const std::string& windowClass) {
   // SDL reads the X11 class only from the environment, when video starts.
   setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 1);
+  // The click that activates the window is a click like any other.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // A software framebuffer presented by rectangles: no GL context to bring up.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Closing the last window is the program's decision, not SDL's.
@@ -47,10 +59,12 @@ void StartWindowSystem(const std::string& windowClass) {
   // A window needs a display: without one SDL would fall back to drawing
   // off screen, and the piece would run unseen. SDL_VIDEODRIVER still rules.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  KeepXErrorsNonFatal();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw EOutOfResources("ウィンドウシステムに接続できません (" + std::string(SDL_GetError()) + ")");
   }
-  if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) IgnoreWakeupsToClosedWindows();
+  KeepXErrorsNonFatal();
+  EndSessionOnHangUp();
 }
 
 }  // namespace

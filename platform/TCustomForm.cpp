@@ -169,6 +169,7 @@ void TCustomForm::HandleMouseMotion(const SDL_MouseMotionEvent& event) {
   pointerInside_ = true;
   pointer_ = point;
   if (!inputEnabled_ || IsMotionBeforeLeave()) return;
+  NotePointerOver(ControlAtPos(point));
   if (TControl* target = MouseTarget(point)) {
     target->MouseMove(CurrentShiftState(), point.X - target->Left(), point.Y - target->Top());
   }
@@ -213,12 +214,26 @@ void TCustomForm::ReleaseCapture() {
   capture_ = nullptr;
 }
 
+// A control the pointer crossed between two idle turns has been entered too,
+// however quickly the pointer went on: it is owed a leave as much as the one
+// the previous turn found.
+void TCustomForm::NotePointerOver(TControl* control) {
+  if (control && std::find(crossed_.begin(), crossed_.end(), control) == crossed_.end()) {
+    crossed_.push_back(control);
+  }
+}
+
 // Runs only once the queue is empty, so the pointer that the taken messages
 // tell of is where the window system has it now.
 void TCustomForm::CheckMouseLeave() {
   TControl* current = pointerInside_ ? ControlAtPos(pointer_) : nullptr;
-  if (current == mouseControl_) return;
-  TControl* previous = mouseControl_;
+  std::vector<TControl*> left;
+  if (mouseControl_) left.push_back(mouseControl_);
+  for (TControl* control : crossed_) {
+    if (control != mouseControl_) left.push_back(control);
+  }
+  crossed_.clear();
   mouseControl_ = current;
-  if (previous) previous->MouseLeave();
+  std::erase(left, current);
+  ForEachThenRethrow(left, [](TControl* control) { control->MouseLeave(); });
 }

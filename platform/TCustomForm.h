@@ -84,6 +84,7 @@ class TCustomForm : public TComponent {
   void HandleMouseMotion(const SDL_MouseMotionEvent& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   bool IsMotionBeforeLeave() const;
+  void NotePointerOver(TControl* control);
   TControl* MouseTarget(TPoint point) const;
   void ReleaseCapture();
 
@@ -97,7 +98,10 @@ class TCustomForm : public TComponent {
   bool showing_ = false;
   bool inputEnabled_ = true;
   TControl* capture_ = nullptr;
+  // The control under the pointer at the last idle turn, and every control
+  // the pointer has crossed since.
   TControl* mouseControl_ = nullptr;
+  std::vector<TControl*> crossed_;
   // Where the pointer is, as the messages taken so far tell it.
   bool pointerInside_ = false;
   TPoint pointer_;

@@ -5,6 +5,7 @@
 #include "TButton.h"
 #include "TLabel.h"
 #include "TStopIcon.h"
+#include "X11Window.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   Arrange();
   TPoint centre{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   CreateHandle(caption, centre, 0);
+  ApplyDialogHints(Window(), "TMessageForm", owner != nullptr);
   if (owner) SDL_SetWindowModalFor(Window(), owner->Window());
 }
 

@@ -4,6 +4,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
 
 #include "Cp932.h"
 
@@ -50,18 +55,60 @@ void SetFrameButtons(Display* display, Window window, bool maximize, bool minimi
                   reinterpret_cast<const unsigned char*>(&hints), 5);
 }
 
-XErrorHandler previousErrorHandler = nullptr;
+void SetAtomListProperty(Display* display, Window window, const char* property, const std::vector<const char*>& names) {
+  std::vector<Atom> atoms;
+  for (const char* name : names) atoms.push_back(XInternAtom(display, name, False));
+  XChangeProperty(display, window, XInternAtom(display, property, False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+}
 
-int FilterWakeupErrors(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+void SetClass(Display* display, Window window, const std::string& windowClass) {
+  std::string name = windowClass;
+  XClassHint hint{name.data(), name.data()};
+  XSetClassHint(display, window, &hint);
+}
+
+// SDL wakes its own event wait by sending an event to one of the program's
+// windows; one that the server handles after that window has gone fails.
+bool IsWakeupToClosedWindow(const XErrorEvent& error) {
+  return error.error_code == BadWindow && error.request_code == X_SendEvent;
+}
+
+int ReportXError(Display* display, XErrorEvent* error) {
+  if (IsWakeupToClosedWindow(*error)) return 0;
+  char text[256] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "sketch: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+               error->minor_code, error->resourceid);
+  return 0;
+}
+
+// Xlib ends the process once this returns, so it never does.
+int EndWithTheSession(Display*) {
+  static const char kLine[] = "sketch: the display connection was lost; the session has ended\n";
+  ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+  (void)ignored;
+  _exit(0);
 }
 
 }  // namespace
 
-void IgnoreWakeupsToClosedWindows() {
-  XErrorHandler previous = XSetErrorHandler(FilterWakeupErrors);
-  if (previous != FilterWakeupErrors) previousErrorHandler = previous;
+void KeepXErrorsNonFatal() {
+  XSetErrorHandler(ReportXError);
+  XSetIOErrorHandler(EndWithTheSession);
+}
+
+void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool hasOwner) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  Window xwindow = info.info.x11.window;
+  SetClass(display, xwindow, windowClass);
+  SetAtomListProperty(display, xwindow, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
+  if (hasOwner) SetAtomListProperty(display, xwindow, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR"});
+  SetFrameButtons(display, xwindow, false, false);
+  XFlush(display);
 }
 
 void ApplyWindowManagerHints(SDL_Window* window, const std::string& iconName, bool maximizeButton,

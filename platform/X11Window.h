@@ -9,7 +9,15 @@
 void ApplyWindowManagerHints(SDL_Window* window, const std::string& iconName, bool maximizeButton,
                              bool minimizeButton);
 
-// Keeps a harmless X error from ending the program: SDL wakes its own event
-// wait by sending an event to one of the program's windows, and one that the
-// server handles after that window is gone fails with BadWindow.
-void IgnoreWakeupsToClosedWindows();
+// Marks a window as a dialog: its own class name, the dialog window type, no
+// maximise or minimise button, and no taskbar entry of its own when it has an
+// owner that carries one.
+void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool hasOwner);
+
+// Keeps X errors from ending the program, for the whole run: call before the
+// window system starts (SDL keeps the handler it finds and puts it back when
+// it closes) and again once it has started. An error on a window that has
+// already gone is expected and passed over; any other is reported on
+// standard error in one line. The loss of the display connection is the end
+// of the session: the program ends at once with code 0.
+void KeepXErrorsNonFatal();

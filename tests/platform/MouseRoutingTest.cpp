@@ -250,6 +250,20 @@ TEST_F(MouseLeave, IsReportedWhenThePointerMovesOverTheFormOrLeavesTheWindow) {
   EXPECT_EQ(aside_.Leaves, 1);
 }
 
+// A quick flick: onto a control and off it again before the loop falls idle.
+TEST_F(MouseLeave, IsReportedForAControlThePointerCrossedBetweenTwoIdleTurns) {
+  PushMotion(Window(), kAside);
+  headless::RunIdleWork();
+  PushMotion(Window(), kLowerOnly);
+  PushMotion(Window(), kEmpty);
+  headless::RunIdleWork();
+  EXPECT_EQ(lower_.Moves.size(), 1u);
+  EXPECT_EQ(lower_.Leaves, 1);
+  EXPECT_EQ(aside_.Leaves, 1);
+  headless::RunIdleWork();
+  EXPECT_EQ(lower_.Leaves, 1) << "a leave is reported once";
+}
+
 TEST_F(MouseLeave, MovesWithinOneControlReportNoLeave) {
   for (TPoint p : {TPoint{12, 12}, TPoint{30, 40}, TPoint{45, 45}}) {
     PushMotion(Window(), p);

@@ -52,6 +52,7 @@ void RedirectTo(const std::filesystem::path& file, int descriptor) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
   if (options.addressSpaceLimit != RLIM_INFINITY) {
     rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "PaintedSketch.h"
 #include "SketchLayout.h"
@@ -46,24 +47,96 @@ std::string StarsColour(PaintedSketch& sketch) {
   return text.str();
 }
 
-TEST(DialogueTest, DoubleClickPerformsOneStep) {
+// The talk label as it looks after each of the first steps, taken from
+// single clicks spaced beyond the double-click time, each seen to arrive.
+std::vector<RgbImage> TalkAfterSteps(int lastStep) {
+  PaintedSketch sketch;
+  EXPECT_TRUE(sketch.Ready()) << sketch.Problem();
+  SketchSession& session = sketch.Session();
+  session.MoveTo(kStarsCentreX, kStarsCentreY);
+  std::vector<RgbImage> talk{session.CaptureClient(kTalkArea.x, kTalkArea.y, kTalkArea.width, kTalkArea.height)};
+  for (int step = 1; step <= lastStep; ++step) {
+    Pause(kPastDoubleClick);
+    session.Input().Click(Button1);
+    RgbImage shown;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          shown = session.CaptureClient(kTalkArea.x, kTalkArea.y, kTalkArea.width, kTalkArea.height);
+          return shown != talk.back();
+        },
+        kStepTimeout))
+        << "step " << step << " did not show";
+    Pause(kSettle);
+    talk.push_back(session.CaptureClient(kTalkArea.x, kTalkArea.y, kTalkArea.width, kTalkArea.height));
+  }
+  return talk;
+}
+
+RgbImage ShownTalk(SketchSession& session) {
+  return session.CaptureClient(kTalkArea.x, kTalkArea.y, kTalkArea.width, kTalkArea.height);
+}
+
+// Every second quick press is the second press of a double-click and performs
+// no step; a lost press changes the count in some row.
+TEST(DialogueTest, QuickPressesPerformOneStepForEveryTwo) {
+  struct Row {
+    int presses;
+    int steps;
+  };
+  const Row rows[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}};
+  const std::vector<RgbImage> talk = TalkAfterSteps(3);
+  ASSERT_EQ(talk.size(), 4u);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.presses) + " quick presses");
+    PaintedSketch sketch;
+    ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
+    SketchSession& session = sketch.Session();
+    session.MoveTo(kStarsCentreX, kStarsCentreY);
+    session.Input().QuickPresses(Button1, row.presses);
+    EXPECT_TRUE(WaitUntil([&] { return ShownTalk(session) == talk[row.steps]; }, kStepTimeout))
+        << "the talk label does not show step " << row.steps;
+    Pause(kSettle);
+    EXPECT_TRUE(ShownTalk(session) == talk[row.steps]) << "more steps followed";
+  }
+}
+
+enum class Arrival { Plain, ActivatingTheWindow };
+
+struct ArrivalCase {
+  std::string name;
+  Arrival arrival;
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* out) { *out << c.name; }
+
+const ArrivalCase kArrivals[] = {
+    {"Plain", Arrival::Plain},
+    {"ActivatingTheWindow", Arrival::ActivatingTheWindow},
+};
+
+class ClickArrivalTest : public testing::TestWithParam<ArrivalCase> {};
+
+// The click that gives the window the focus is a click like any other.
+TEST_P(ClickArrivalTest, OneClickOnTheStarsPerformsOneStep) {
   PaintedSketch sketch;
   ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
   SketchSession& session = sketch.Session();
+  std::optional<XClient::WindowInfo> window = session.MainWindow();
+  ASSERT_TRUE(window);
   session.MoveTo(kStarsCentreX, kStarsCentreY);
-  session.Input().Click(Button1);
-  session.Input().Click(Button1);
-
-  // Step 1 shows one line; step 2 would add one three lines further down.
+  if (GetParam().arrival == Arrival::Plain) {
+    session.Input().Click(Button1);
+  } else {
+    session.X().DropFocus();
+    session.Input().FocusAndClick(window->id, Button1);
+  }
   EXPECT_TRUE(WaitUntil([&] { return !sketch.Ink(kTalkFirstLine).empty(); }, kStepTimeout)) << "no step performed";
   Pause(kSettle);
-  EXPECT_TRUE(sketch.Ink(kTalkFourthLine).empty()) << "the double-click performed two steps";
-
-  Pause(kPastDoubleClick);
-  session.Input().Click(Button1);
-  EXPECT_TRUE(WaitUntil([&] { return !sketch.Ink(kTalkFourthLine).empty(); }, kStepTimeout))
-      << "the next single click did not perform step 2";
+  EXPECT_TRUE(sketch.Ink(kTalkFourthLine).empty()) << "more than one step performed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickArrivalTest, testing::ValuesIn(kArrivals),
+                         [](const testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
 
 TEST(DialogueTest, OnlyALeftPressAndReleaseOnTheStarsPerformsAStep) {
   PaintedSketch sketch;
@@ -119,6 +192,59 @@ TEST(DialogueTest, StarsTurnNavyUnderThePointerAndWhiteWhenItLeaves) {
   session.Input().MoveTo(10, 10);
   EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) << StarsColour(sketch);
 }
+
+struct FlickCase {
+  std::string name;
+  std::vector<std::pair<int, int>> path;  // client coordinates, from the picture
+  bool navyAfter;
+};
+
+void PrintTo(const FlickCase& c, std::ostream* out) { *out << c.name; }
+
+// Outside the window, left of it and above it.
+constexpr std::pair<int, int> kOutside{-200, -100};
+
+std::vector<std::pair<int, int>> AcrossTheStars() {
+  std::vector<std::pair<int, int>> path;
+  for (int x = kStarsArea.x - 20; x <= kStarsArea.x + kStarsArea.width + 20; x += 4) path.emplace_back(x, kStarsCentreY);
+  path.emplace_back(kPictureX, kPictureY);
+  return path;
+}
+
+const FlickCase kFlicks[] = {
+    {"Onto", {{kStarsCentreX, kStarsCentreY}}, true},
+    {"OntoAndOffInsideTheWindow", {{kStarsCentreX, kStarsCentreY}, {kPictureX, kPictureY}}, false},
+    {"OntoAndOutOfTheWindow", {{kStarsCentreX, kStarsCentreY}, kOutside}, false},
+    {"AcrossInOneSweep", AcrossTheStars(), false},
+};
+
+class HoverFlickTest : public testing::TestWithParam<FlickCase> {};
+
+// However quickly the pointer goes, the stars end navy under it and white
+// once it has gone. Each flick is repeated; between two, a slow visit to the
+// stars shows that the moves reach the program.
+TEST_P(HoverFlickTest, StarsEndInTheColourOfWhereThePointerIs) {
+  PaintedSketch sketch;
+  ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
+  SketchSession& session = sketch.Session();
+  for (int flick = 1; flick <= 5; ++flick) {
+    SCOPED_TRACE("flick " + std::to_string(flick));
+    session.MoveTo(kPictureX, kPictureY);
+    ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) << StarsColour(sketch);
+    session.MoveThrough(GetParam().path);
+    if (GetParam().navyAfter) {
+      EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+    } else {
+      Pause(kSettle);
+      EXPECT_TRUE(StarsAre(sketch, IsWhite)) << StarsColour(sketch);
+    }
+    session.MoveTo(kStarsCentreX, kStarsCentreY);
+    ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Flicks, HoverFlickTest, testing::ValuesIn(kFlicks),
+                         [](const testing::TestParamInfo<FlickCase>& info) { return info.param.name; });
 
 // The double-click time is set to nothing, so that quick clicks are all
 // single clicks.

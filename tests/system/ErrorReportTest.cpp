@@ -161,7 +161,7 @@ TEST(DecodeErrorTest, EmptyPictureReportsOnceOverTheShownWindow) {
   sketch.Input().TypeKey(box->id, XK_Escape);
   ASSERT_TRUE(WaitUntil([&] { return !sketch.MessageBox(); }, kTextTimeout)) << "Escape did not close the box";
   // Make the whole window paint again, then let ticks and repaints run.
-  sketch.X().CoverAndUncover(kWindowLeft, kWindowTop, kClientSize, kClientSize);
+  sketch.CoverAndUncoverClient();
   EXPECT_TRUE(WaitUntil([&] { return PaintedWithoutPicture(sketch); }, kTextTimeout))
       << "the window did not paint again";
   Pause(kSettle);

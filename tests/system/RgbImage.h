@@ -34,6 +34,8 @@ class RgbImage {
   static RgbImage ReadPnm(const std::filesystem::path& file);
   void WritePpm(const std::filesystem::path& file) const;
 
+  bool operator==(const RgbImage&) const = default;
+
  private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 #include "SketchLayout.h"
 #include "TestEnvironment.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr milliseconds kWindowTimeout(8000);
+constexpr milliseconds kWindowManagerTimeout(8000);
 
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
@@ -29,6 +31,7 @@ SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
       xvfb_(std::make_unique<XvfbServer>(options.dotsPerInch)),
       x_(std::make_unique<XClient>(xvfb_->DisplayName())),
       input_(std::make_unique<XInput>(x_->Connection())) {
+  if (UnderWindowManager()) StartWindowManager();
   std::vector<std::string> environment = InheritedEnvironment();
   Put(environment, "DISPLAY=" + xvfb_->DisplayName());
   Put(environment, "SDL_AUDIODRIVER=dummy");
@@ -43,8 +46,19 @@ SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
   program_ = std::make_unique<ChildProcess>(program);
 }
 
-// The program goes before the X server it is connected to.
+// The program goes before the window manager and the X server.
 SketchSession::~SketchSession() { program_.reset(); }
+
+void SketchSession::StartWindowManager() {
+  ChildProcess::Options options;
+  options.arguments = {OpenboxPath()};
+  options.environment = InheritedEnvironment();
+  Put(options.environment, "DISPLAY=" + xvfb_->DisplayName());
+  windowManager_ = std::make_unique<ChildProcess>(options);
+  if (!WaitUntil([&] { return x_->WindowManagerRunning(); }, kWindowManagerTimeout)) {
+    throw std::runtime_error("the window manager did not take the screen");
+  }
+}
 
 std::string SketchSession::ErrorOutput() const {
   std::ifstream in(errorFile_);
@@ -52,12 +66,10 @@ std::string SketchSession::ErrorOutput() const {
 }
 
 bool SketchSession::IsMainWindow(const XClient::WindowInfo& window) {
-  return window.className == "TForm1" && window.x == kWindowLeft && window.y == kWindowTop;
+  return window.className == "TForm1" && window.frameX == kWindowLeft && window.frameY == kWindowTop;
 }
 
-bool SketchSession::IsMessageBox(const XClient::WindowInfo& window) {
-  return window.className == "TForm1" && !IsMainWindow(window);
-}
+bool SketchSession::IsMessageBox(const XClient::WindowInfo& window) { return window.className == "TMessageForm"; }
 
 std::optional<XClient::WindowInfo> SketchSession::FindWindow(bool (*matches)(const XClient::WindowInfo&)) {
   for (const XClient::WindowInfo& window : x_->TopLevelWindows()) {
@@ -66,7 +78,27 @@ std::optional<XClient::WindowInfo> SketchSession::FindWindow(bool (*matches)(con
   return std::nullopt;
 }
 
-std::optional<XClient::WindowInfo> SketchSession::MainWindow() { return FindWindow(IsMainWindow); }
+std::optional<XClient::WindowInfo> SketchSession::MainWindow() {
+  std::optional<XClient::WindowInfo> window = FindWindow(IsMainWindow);
+  if (window && !mainWindow_) mainWindow_ = window;
+  return window;
+}
+
+// The window never moves, so its place is looked up once.
+const XClient::WindowInfo* SketchSession::KnownMainWindow() {
+  if (!mainWindow_) MainWindow();
+  return mainWindow_ ? &*mainWindow_ : nullptr;
+}
+
+int SketchSession::ClientLeft() {
+  const XClient::WindowInfo* window = KnownMainWindow();
+  return window ? window->x : kWindowLeft;
+}
+
+int SketchSession::ClientTop() {
+  const XClient::WindowInfo* window = KnownMainWindow();
+  return window ? window->y : kWindowTop;
+}
 std::optional<XClient::WindowInfo> SketchSession::MessageBox() { return FindWindow(IsMessageBox); }
 
 std::optional<XClient::WindowInfo> SketchSession::WaitForMainWindow() {
@@ -84,12 +116,30 @@ std::optional<XClient::WindowInfo> SketchSession::WaitForMessageBox() {
 RgbImage SketchSession::CaptureClient() { return CaptureClient(0, 0, kClientSize, kClientSize); }
 
 RgbImage SketchSession::CaptureClient(int x, int y, int width, int height) {
-  return x_->Capture(kWindowLeft + x, kWindowTop + y, width, height);
+  return x_->Capture(ClientLeft() + x, ClientTop() + y, width, height);
 }
 
-void SketchSession::MoveTo(int x, int y) { input_->MoveTo(kWindowLeft + x, kWindowTop + y); }
+void SketchSession::MoveTo(int x, int y) { input_->MoveTo(ClientLeft() + x, ClientTop() + y); }
+
+void SketchSession::MoveThrough(const std::vector<std::pair<int, int>>& points) {
+  std::vector<std::pair<int, int>> onScreen;
+  for (auto [x, y] : points) onScreen.emplace_back(ClientLeft() + x, ClientTop() + y);
+  input_->MoveThrough(onScreen);
+}
+
+void SketchSession::CoverAndUncoverClient() {
+  x_->CoverAndUncover(ClientLeft(), ClientTop(), kClientSize, kClientSize);
+}
 
 void SketchSession::ClickAt(int x, int y) {
   MoveTo(x, y);
   input_->Click(Button1);
+}
+
+// The test's own connection goes first, or its loss would end the test.
+void SketchSession::EndDisplay() {
+  input_.reset();
+  x_.reset();
+  windowManager_.reset();
+  xvfb_->Kill();
 }

@@ -38,8 +38,8 @@ class SketchSession {
   // What the program wrote on standard error, for a failure message.
   std::string ErrorOutput() const;
 
-  // The program's windows (class "TForm1") that are up now: the main window
-  // sits at its fixed place, the message box anywhere else.
+  // The program's windows that are up now: the main window (class "TForm1")
+  // with its outer corner at its fixed place, and the message box.
   static bool IsMainWindow(const XClient::WindowInfo& window);
   static bool IsMessageBox(const XClient::WindowInfo& window);
   std::optional<XClient::WindowInfo> MainWindow();
@@ -51,14 +51,30 @@ class SketchSession {
   RgbImage CaptureClient();
   RgbImage CaptureClient(int x, int y, int width, int height);
   void MoveTo(int x, int y);
+  // Moves through the points in turn, all sent at once.
+  void MoveThrough(const std::vector<std::pair<int, int>>& points);
   void ClickAt(int x, int y);
+  // Makes the whole client area paint again.
+  void CoverAndUncoverClient();
+  // Kills the X server under the program; the session can then only wait for
+  // the program to end.
+  void EndDisplay();
 
  private:
   std::optional<XClient::WindowInfo> FindWindow(bool (*matches)(const XClient::WindowInfo&));
+  void StartWindowManager();
+  // Where the client area's top-left corner is on the screen. Without a
+  // window manager it is the window's fixed place; under one, the frame's
+  // outer corner is, and the client area lies inside the frame.
+  const XClient::WindowInfo* KnownMainWindow();
+  int ClientLeft();
+  int ClientTop();
 
   std::filesystem::path errorFile_;
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<XInput> input_;
+  std::unique_ptr<ChildProcess> windowManager_;
   std::unique_ptr<ChildProcess> program_;
+  std::optional<XClient::WindowInfo> mainWindow_;
 };

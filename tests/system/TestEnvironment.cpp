@@ -13,6 +13,7 @@ namespace {
 constexpr std::array kSteeringVariables{
     "DISPLAY",    "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
     "LD_PRELOAD", "TZ",              "SDL_MOUSE_DOUBLE_CLICK_TIME",      "SKETCH_PROGRAM",
+    "SKETCH_TEST_WINDOW_MANAGER",
 };
 
 bool Steers(std::string_view entry) {
@@ -33,6 +34,12 @@ std::string XvfbPath() { return XVFB_PATH; }
 std::string CjpegPath() { return CJPEG_PATH; }
 std::string DjpegPath() { return DJPEG_PATH; }
 std::string FaketimeLibraryPath() { return FAKETIME_LIBRARY_PATH; }
+std::string OpenboxPath() { return OPENBOX_PATH; }
+
+bool UnderWindowManager() {
+  const char* value = std::getenv("SKETCH_TEST_WINDOW_MANAGER");
+  return value && *value;
+}
 
 std::vector<std::string> InheritedEnvironment() {
   std::vector<std::string> entries;

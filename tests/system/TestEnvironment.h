@@ -11,6 +11,10 @@ std::string CjpegPath();
 std::string DjpegPath();
 // Empty where libfaketime is not installed.
 std::string FaketimeLibraryPath();
+// Where CTest asks for it, every session runs under a window manager with
+// click-to-focus (openbox), as on a desktop.
+bool UnderWindowManager();
+std::string OpenboxPath();
 
 // The test's own environment, without anything that would choose a display,
 // a video or audio driver, a clock or a double-click time for a child.

@@ -32,8 +32,8 @@ TEST_P(WindowTest, OpensFixedAtItsPlaceWithClassAndNoTitle) {
 
   std::optional<XClient::WindowInfo> window = sketch.WaitForMainWindow();
   ASSERT_TRUE(window) << "no TForm1 window appeared at (241, 145)";
-  EXPECT_EQ(window->x, kWindowLeft);
-  EXPECT_EQ(window->y, kWindowTop);
+  EXPECT_EQ(window->frameX, kWindowLeft);
+  EXPECT_EQ(window->frameY, kWindowTop);
   EXPECT_EQ(window->width, GetParam().clientSize);
   EXPECT_EQ(window->height, GetParam().clientSize);
   EXPECT_EQ(window->className, "TForm1");

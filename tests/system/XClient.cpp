@@ -58,16 +58,92 @@ XClient::XClient(const std::string& displayName) : display_(Connect(displayName)
 
 XClient::~XClient() { XCloseDisplay(display_); }
 
-XClient::WindowInfo XClient::Describe(Window window) {
+// The window inside a frame that carries WM_STATE, which a window manager
+// sets on the windows it manages; without a manager, the window itself.
+Window XClient::ClientOf(Window topLevel) {
+  Atom wmState = XInternAtom(display_, "WM_STATE", False);
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window client = topLevel;
+  if (!XQueryTree(display_, topLevel, &root, &parent, &children, &count)) return client;
+  for (unsigned int i = 0; i < count && client == topLevel; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, children[i], wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data) == Success && type != 0) {
+      client = children[i];
+    } else if (Window inner = ClientOf(children[i]); inner != children[i]) {
+      client = inner;
+    }
+    if (data) XFree(data);
+  }
+  if (children) XFree(children);
+  return client;
+}
+
+std::vector<std::string> XClient::AtomListProperty(Window window, const char* property) {
+  std::vector<std::string> names;
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM, &type,
+                         &format, &items, &after, &data) != Success || !data) {
+    return names;
+  }
+  const Atom* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < items; ++i) {
+    if (char* name = XGetAtomName(display_, atoms[i])) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  XFree(data);
+  return names;
+}
+
+XClient::WindowInfo XClient::Describe(Window topLevel) {
   WindowInfo info;
+  info.frame = topLevel;
+  Window window = ClientOf(topLevel);
   info.id = window;
+  XWindowAttributes frame{};
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(display_, window, &attributes)) return info;
-  info.x = attributes.x;
-  info.y = attributes.y;
+  if (!XGetWindowAttributes(display_, topLevel, &frame) || !XGetWindowAttributes(display_, window, &attributes)) {
+    return info;
+  }
+  info.frameX = frame.x;
+  info.frameY = frame.y;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &info.x, &info.y, &child);
   info.width = attributes.width;
   info.height = attributes.height;
   info.viewable = attributes.map_state == IsViewable;
+  info.types = AtomListProperty(window, "_NET_WM_WINDOW_TYPE");
+  info.states = AtomListProperty(window, "_NET_WM_STATE");
+  Window owner = 0;
+  if (XGetTransientForHint(display_, window, &owner)) info.transientFor = owner;
+  {
+    Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, motif, 0, 5, False, motif, &type, &format, &items, &after, &data) ==
+            Success &&
+        data && items >= 2) {
+      const unsigned long* hints = reinterpret_cast<const unsigned long*>(data);
+      if (hints[0] & 1) info.motifFunctions = hints[1];
+    }
+    if (data) XFree(data);
+  }
   XClassHint classHint{};
   if (XGetClassHint(display_, window, &classHint)) {
     info.className = classHint.res_class ? classHint.res_class : "";
@@ -120,9 +196,10 @@ void XClient::TakeEvents() {
       history_.push_back({Change::Mapped, info});
     } else if (event.type == UnmapNotify) {
       Window window = event.xunmap.window;
-      auto it = std::find_if(known_.begin(), known_.end(), [window](const WindowInfo& w) { return w.id == window; });
+      auto it = std::find_if(known_.begin(), known_.end(), [window](const WindowInfo& w) { return w.frame == window; });
       WindowInfo info;
       info.id = window;
+      info.frame = window;
       if (it != known_.end()) info = *it;
       history_.push_back({Change::Unmapped, info});
     }
@@ -162,6 +239,16 @@ void XClient::SendDeleteWindow(Window window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   XFlush(display_);
+}
+
+void XClient::DropFocus() {
+  XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+  XSync(display_, False);
+}
+
+bool XClient::WindowManagerRunning() {
+  Atom selection = XInternAtom(display_, ("WM_S" + std::to_string(DefaultScreen(display_))).c_str(), False);
+  return XGetSelectionOwner(display_, selection) != None;
 }
 
 void XClient::CoverAndUncover(int x, int y, int width, int height) {

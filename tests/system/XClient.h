@@ -9,22 +9,30 @@
 #include "RgbImage.h"
 
 // The test's own connection to the virtual X server: what windows there are,
-// what the screen shows, and the order in which windows were mapped. There is
-// no window manager, so top-level windows are the root's children and sit
-// exactly where the program put them.
+// what the screen shows, and the order in which windows were mapped. Without
+// a window manager the program's windows are the root's children; under one,
+// each sits inside a frame of the manager's, which is the root's child.
 class XClient {
  public:
   struct WindowInfo {
-    Window id = 0;
+    Window id = 0;  // the program's own window
+    Window frame = 0;  // the root's child that holds it: itself without a manager
     std::string className;
     std::string name;  // WM_NAME
     std::string iconName;  // WM_ICON_NAME
+    // The client area's place on the screen, and the frame's outer corner.
     int x = 0;
     int y = 0;
+    int frameX = 0;
+    int frameY = 0;
     int width = 0;
     int height = 0;
     bool viewable = false;
     std::optional<int> minWidth, minHeight, maxWidth, maxHeight;  // WM_NORMAL_HINTS
+    std::vector<std::string> types;  // _NET_WM_WINDOW_TYPE
+    std::vector<std::string> states;  // _NET_WM_STATE
+    Window transientFor = 0;  // WM_TRANSIENT_FOR
+    std::optional<unsigned long> motifFunctions;  // _MOTIF_WM_HINTS, when it names them
   };
 
   enum class Change { Mapped, Unmapped };
@@ -53,6 +61,10 @@ class XClient {
 
   // What a window manager sends when the user closes a window.
   void SendDeleteWindow(Window window);
+  // Takes the keyboard focus from every window.
+  void DropFocus();
+  // Whether a window manager has taken the screen.
+  bool WindowManagerRunning();
   // Lays a window of the test's own, in kCoverColour, over a rectangle and
   // takes it away again, so that whatever lies below is exposed and must be
   // painted again; where it is not, the cover's colour stays on the screen.
@@ -60,7 +72,9 @@ class XClient {
   void CoverAndUncover(int x, int y, int width, int height);
 
  private:
-  WindowInfo Describe(Window window);
+  WindowInfo Describe(Window topLevel);
+  Window ClientOf(Window topLevel);
+  std::vector<std::string> AtomListProperty(Window window, const char* property);
   void TakeEvents();
 
   Display* display_ = nullptr;

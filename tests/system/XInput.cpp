@@ -41,3 +41,23 @@ void XInput::TypeKey(Window window, KeySym key) {
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
   XFlush(display_);
 }
+
+void XInput::MoveThrough(const std::vector<std::pair<int, int>>& points) {
+  for (auto [x, y] : points) XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+  XFlush(display_);
+}
+
+void XInput::QuickPresses(unsigned int button, int count) {
+  for (int i = 0; i < count; ++i) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  }
+  XFlush(display_);
+}
+
+void XInput::FocusAndClick(Window window, unsigned int button) {
+  XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+  XTestFakeButtonEvent(display_, button, True, CurrentTime);
+  XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  XFlush(display_);
+}

@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+#include <utility>
+#include <vector>
+
 // The pointer and the keyboard, driven through the XTest extension as if a
 // user moved, clicked and typed. Positions are in root coordinates.
 class XInput {
@@ -12,6 +15,13 @@ class XInput {
   void Press(unsigned int button);
   void Release(unsigned int button);
   void Click(unsigned int button);
+  // Moves through the points in turn, all sent at once.
+  void MoveThrough(const std::vector<std::pair<int, int>>& points);
+  // Presses and releases quickly `count` times, all sent at once.
+  void QuickPresses(unsigned int button, int count);
+  // Gives the window the keyboard focus and clicks, all sent at once, as a
+  // click-to-focus window manager passes on the click that activates a window.
+  void FocusAndClick(Window window, unsigned int button);
   // Gives the window the keyboard focus, as a window manager would on a click,
   // and types one key on it.
   void TypeKey(Window window, KeySym key);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 #include "TestEnvironment.h"
@@ -52,4 +53,9 @@ XvfbServer::XvfbServer(int dotsPerInch) {
     throw;
   }
   close(pipeEnds[0]);
+}
+
+void XvfbServer::Kill() {
+  server_->Signal(SIGKILL);
+  server_->WaitForExit(std::chrono::milliseconds(kStartTimeoutMs));
 }

@@ -13,6 +13,8 @@ class XvfbServer {
 
   // ":N", for DISPLAY.
   const std::string& DisplayName() const { return displayName_; }
+  // Ends the server, as a desktop session's end does.
+  void Kill();
 
  private:
   std::unique_ptr<ChildProcess> server_;
