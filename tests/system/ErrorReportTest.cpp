@@ -121,7 +121,7 @@ TEST_P(StartupErrorTest, BoxComesBeforeTheWindowThenTheWindowOpensEmptyAndWorks)
   sketch.Input().TypeKey(box->id, GetParam().dismissKey);
   ASSERT_TRUE(sketch.WaitForMainWindow()) << "the window did not open after the box";
   EXPECT_FALSE(sketch.MessageBox());
-  const std::vector<XClient::WindowChange>& history = sketch.X().ChangeHistory();
+  const std::vector<XClient::WindowChange> history = sketch.ProgramWindowChanges();
   ASSERT_FALSE(history.empty());
   EXPECT_TRUE(SketchSession::IsMessageBox(history.front().window)) << "the first window up was not the box; " << Describe(history);
   EXPECT_FALSE(BothUpAtOnce(history)) << Describe(history);
@@ -149,7 +149,7 @@ TEST(DecodeErrorTest, EmptyPictureReportsOnceOverTheShownWindow) {
   ASSERT_TRUE(box) << "no message box";
   std::optional<XClient::WindowInfo> window = sketch.MainWindow();
   ASSERT_TRUE(window) << "the box came without the window";
-  const std::vector<XClient::WindowChange>& history = sketch.X().ChangeHistory();
+  const std::vector<XClient::WindowChange> history = sketch.ProgramWindowChanges();
   ASSERT_FALSE(history.empty());
   EXPECT_TRUE(SketchSession::IsMainWindow(history.front().window)) << "the window was not up first; " << Describe(history);
   std::vector<XClient::WindowInfo> stack = sketch.X().TopLevelWindows();
@@ -165,9 +165,57 @@ TEST(DecodeErrorTest, EmptyPictureReportsOnceOverTheShownWindow) {
   EXPECT_TRUE(WaitUntil([&] { return PaintedWithoutPicture(sketch); }, kTextTimeout))
       << "the window did not paint again";
   Pause(kSettle);
-  EXPECT_EQ(CountMapped(sketch.X().ChangeHistory(), SketchSession::IsMessageBox), 1);
+  EXPECT_EQ(CountMapped(sketch.ProgramWindowChanges(), SketchSession::IsMessageBox), 1);
   EXPECT_TRUE(sketch.MainWindow());
   EXPECT_TRUE(sketch.Program().Running());
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The Motif function bits for minimising and maximising.
+constexpr unsigned long kMinimizeFunction = 1 << 3;
+constexpr unsigned long kMaximizeFunction = 1 << 4;
+
+void ExpectDialog(const XClient::WindowInfo& box) {
+  EXPECT_EQ(box.className, "TMessageForm");
+  EXPECT_TRUE(Has(box.types, "_NET_WM_WINDOW_TYPE_DIALOG")) << "not a dialog";
+  ASSERT_TRUE(box.motifFunctions) << "no frame functions named";
+  EXPECT_EQ(*box.motifFunctions & (kMinimizeFunction | kMaximizeFunction), 0u) << "offers minimise or maximise";
+}
+
+// The box is a dialog of its own class, never a second main window: before
+// the window exists it stands alone with a taskbar entry of its own; over the
+// window it belongs to the window and has none.
+TEST(DialogBoxTest, TheStartUpBoxIsADialogThatStandsAlone) {
+  SketchFolder folder;
+  SketchSession sketch(folder);
+  std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
+  ASSERT_TRUE(box) << "no message box";
+  ExpectDialog(*box);
+  // Transient for nothing, or for the root: for the program as a whole.
+  EXPECT_TRUE(box->transientFor == 0 || box->transientFor == DefaultRootWindow(sketch.X().Connection()));
+  EXPECT_FALSE(Has(box->states, "_NET_WM_STATE_SKIP_TASKBAR"));
+
+  sketch.Input().TypeKey(box->id, XK_Return);
+  std::optional<XClient::WindowInfo> window = sketch.WaitForMainWindow();
+  ASSERT_TRUE(window) << "the window did not open after the box";
+  EXPECT_EQ(window->className, "TForm1");
+  EXPECT_FALSE(Has(window->types, "_NET_WM_WINDOW_TYPE_DIALOG"));
+}
+
+TEST(DialogBoxTest, TheBoxOverTheWindowBelongsToIt) {
+  SketchFolder folder;
+  folder.WritePictureBytes("");
+  SketchSession sketch(folder);
+  std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
+  ASSERT_TRUE(box) << "no message box";
+  std::optional<XClient::WindowInfo> window = sketch.MainWindow();
+  ASSERT_TRUE(window) << "the box came without the window";
+  ExpectDialog(*box);
+  EXPECT_EQ(box->transientFor, window->id);
+  EXPECT_TRUE(Has(box->states, "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
 // The clock stands at UTC midnight, so the seed is 0 and the chime is asked
@@ -183,7 +231,7 @@ TEST(ChimeErrorTest, MissingWaveFileIsNotReported) {
 
   ASSERT_TRUE(sketch.WaitForMainWindow());
   Pause(milliseconds(1000));
-  EXPECT_EQ(CountMapped(sketch.X().ChangeHistory(), SketchSession::IsMessageBox), 0);
+  EXPECT_EQ(CountMapped(sketch.ProgramWindowChanges(), SketchSession::IsMessageBox), 0);
   EXPECT_TRUE(sketch.Program().Running());
 }
 

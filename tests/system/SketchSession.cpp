@@ -78,6 +78,14 @@ std::optional<XClient::WindowInfo> SketchSession::FindWindow(bool (*matches)(con
   return std::nullopt;
 }
 
+std::vector<XClient::WindowChange> SketchSession::ProgramWindowChanges() {
+  std::vector<XClient::WindowChange> changes;
+  for (const XClient::WindowChange& change : x_->ChangeHistory()) {
+    if (change.window.className == "TForm1" || IsMessageBox(change.window)) changes.push_back(change);
+  }
+  return changes;
+}
+
 std::optional<XClient::WindowInfo> SketchSession::MainWindow() {
   std::optional<XClient::WindowInfo> window = FindWindow(IsMainWindow);
   if (window && !mainWindow_) mainWindow_ = window;

@@ -42,6 +42,9 @@ class SketchSession {
   // with its outer corner at its fixed place, and the message box.
   static bool IsMainWindow(const XClient::WindowInfo& window);
   static bool IsMessageBox(const XClient::WindowInfo& window);
+  // Every map and unmap of the program's own windows so far, leaving out those
+  // of a window manager.
+  std::vector<XClient::WindowChange> ProgramWindowChanges();
   std::optional<XClient::WindowInfo> MainWindow();
   std::optional<XClient::WindowInfo> MessageBox();
   // Nothing when the window is not up within a few seconds.
