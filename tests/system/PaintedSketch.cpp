@@ -22,7 +22,12 @@ PaintedSketch::PaintedSketch(const std::vector<std::string>& environment) {
   options.environment = environment;
   session_ = std::make_unique<SketchSession>(folder_, options);
   if (!session_->WaitForMainWindow()) {
-    problem_ = "the window did not come up";
+    problem_ = "the window did not come up; top-level windows:";
+    for (const XClient::WindowInfo& w : session_->X().TopLevelWindows()) {
+      if (w.className.empty()) continue;
+      problem_ += " \"" + w.className + "\" frame at (" + std::to_string(w.frameX) + ", " + std::to_string(w.frameY) +
+                  ")" + (w.viewable ? "" : " unmapped") + ";";
+    }
     return;
   }
   ready_ = WaitUntil(

@@ -55,8 +55,8 @@ void SketchSession::StartWindowManager() {
   options.environment = InheritedEnvironment();
   Put(options.environment, "DISPLAY=" + xvfb_->DisplayName());
   windowManager_ = std::make_unique<ChildProcess>(options);
-  if (!WaitUntil([&] { return x_->WindowManagerRunning(); }, kWindowManagerTimeout)) {
-    throw std::runtime_error("the window manager did not take the screen");
+  if (!x_->WindowManagerFramesWindows(kWindowManagerTimeout)) {
+    throw std::runtime_error("the window manager does not frame windows");
   }
 }
 

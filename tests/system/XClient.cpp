@@ -206,9 +206,20 @@ void XClient::TakeEvents() {
   }
 }
 
+// A window manager may map its frame before it has put the window inside;
+// such a frame is described again once the window is there.
 const std::vector<XClient::WindowChange>& XClient::ChangeHistory() {
   XSync(display_, False);
   TakeEvents();
+  for (WindowChange& change : history_) {
+    if (change.change != Change::Mapped || !change.window.className.empty()) continue;
+    WindowInfo info = Describe(change.window.frame);
+    if (info.className.empty()) continue;
+    change.window = info;
+    for (WindowInfo& known : known_) {
+      if (known.frame == info.frame) known = info;
+    }
+  }
   return history_;
 }
 
@@ -246,9 +257,28 @@ void XClient::DropFocus() {
   XSync(display_, False);
 }
 
-bool XClient::WindowManagerRunning() {
-  Atom selection = XInternAtom(display_, ("WM_S" + std::to_string(DefaultScreen(display_))).c_str(), False);
-  return XGetSelectionOwner(display_, selection) != None;
+bool XClient::WindowManagerFramesWindows(std::chrono::milliseconds timeout) {
+  Window rootWindow = DefaultRootWindow(display_);
+  Window probe = XCreateSimpleWindow(display_, rootWindow, 0, 0, 10, 10, 0, 0, 0);
+  XMapWindow(display_, probe);
+  XSync(display_, False);
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  bool framed = false;
+  while (!framed && std::chrono::steady_clock::now() < deadline) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, probe, &root, &parent, &children, &count)) framed = parent != rootWindow;
+    if (children) XFree(children);
+    if (!framed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  XDestroyWindow(display_, probe);
+  XSync(display_, False);
+  TakeEvents();
+  known_.clear();
+  history_.clear();
+  return framed;
 }
 
 void XClient::CoverAndUncover(int x, int y, int width, int height) {

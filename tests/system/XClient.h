@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,8 +64,9 @@ class XClient {
   void SendDeleteWindow(Window window);
   // Takes the keyboard focus from every window.
   void DropFocus();
-  // Whether a window manager has taken the screen.
-  bool WindowManagerRunning();
+  // Whether a window manager has taken the screen and frames new windows:
+  // maps a window of the test's own and waits for the manager to take it in.
+  bool WindowManagerFramesWindows(std::chrono::milliseconds timeout);
   // Lays a window of the test's own, in kCoverColour, over a rectangle and
   // takes it away again, so that whatever lies below is exposed and must be
   // painted again; where it is not, the cover's colour stays on the screen.

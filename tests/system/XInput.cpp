@@ -2,7 +2,9 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 XInput::XInput(Display* display) : display_(display) {
   int eventBase = 0;
@@ -29,10 +31,17 @@ void XInput::Release(unsigned int button) {
   XFlush(display_);
 }
 
+// A person holds a button for a while, and lets go for a while before the
+// next press. A window manager that passes presses on to the window (openbox,
+// for click-to-focus) can lose a press whose release comes before it has
+// dealt with it: a click of a few milliseconds is no click a person makes.
 void XInput::Click(unsigned int button) {
   Press(button);
+  std::this_thread::sleep_for(kHoldTime);
   Release(button);
+  std::this_thread::sleep_for(kHoldTime);
 }
+
 
 void XInput::TypeKey(Window window, KeySym key) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
@@ -48,11 +57,7 @@ void XInput::MoveThrough(const std::vector<std::pair<int, int>>& points) {
 }
 
 void XInput::QuickPresses(unsigned int button, int count) {
-  for (int i = 0; i < count; ++i) {
-    XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
-  }
-  XFlush(display_);
+  for (int i = 0; i < count; ++i) Click(button);
 }
 
 void XInput::FocusAndClick(Window window, unsigned int button) {

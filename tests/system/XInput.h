@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,7 @@ class XInput {
   void Click(unsigned int button);
   // Moves through the points in turn, all sent at once.
   void MoveThrough(const std::vector<std::pair<int, int>>& points);
-  // Presses and releases quickly `count` times, all sent at once.
+  // Presses and releases quickly `count` times.
   void QuickPresses(unsigned int button, int count);
   // Gives the window the keyboard focus and clicks, all sent at once, as a
   // click-to-focus window manager passes on the click that activates a window.
@@ -27,5 +28,7 @@ class XInput {
   void TypeKey(Window window, KeySym key);
 
  private:
+  static constexpr std::chrono::milliseconds kHoldTime{40};
+
   Display* display_;
 };
