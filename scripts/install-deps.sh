@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev
-  libjpeg62-turbo-dev libfontconfig-dev libx11-dev
+  libjpeg62-turbo-dev libpng-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == test ]]; then

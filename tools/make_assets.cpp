@@ -1,9 +1,11 @@
-// Makes the two files that the piece ships with in "[]": the picture
+// Makes the files that the piece ships with. In "[]": the picture
 // sketch5422493.jpg, a moonlit landscape in ink and indigo washes on dark
-// paper drawn by a fixed random sequence, and the chime r1.wav. Both come out
-// byte for byte the same on every run.
+// paper drawn by a fixed random sequence, and the chime r1.wav. In the second
+// folder: the menu entry's icon cut from the picture, as 48x48.png,
+// 128x128.png and 256x256.png. All come out byte for byte the same on every
+// run.
 //
-//   make_assets <output directory>
+//   make_assets <folder for the picture and chime> <folder for the icons>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/PngFile.h"
 #include "tools/WaveFile.h"
 
 namespace {
@@ -427,6 +430,61 @@ std::vector<unsigned char> DrawSketch() {
   return sheet.Rgb();
 }
 
+// ---------------------------------------------------------------- the icon
+
+// The menu entry's icon is cut from the picture: the moon over the mountains,
+// the lake with its path of light and the bare tree.
+constexpr int kIconCropLeft = 40;
+constexpr int kIconCropTop = 0;
+constexpr int kIconCropSize = 280;
+const int kIconSizes[] = {48, 128, 256};
+
+double PictureChannel(const std::vector<unsigned char>& rgb, double x, double y, int channel) {
+  int x0 = std::clamp(static_cast<int>(std::floor(x)), 0, kPictureSize - 2);
+  int y0 = std::clamp(static_cast<int>(std::floor(y)), 0, kPictureSize - 2);
+  double fx = std::clamp(x - x0, 0.0, 1.0);
+  double fy = std::clamp(y - y0, 0.0, 1.0);
+  auto at = [&](int px, int py) { return static_cast<double>(rgb[(py * kPictureSize + px) * 3 + channel]); };
+  double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+  double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+// Whether a point of the icon, in icon pixels, lies on its rounded square.
+bool OnIcon(double x, double y, int size) {
+  double radius = size * 0.16;
+  double cx = std::clamp(x, radius, size - radius);
+  double cy = std::clamp(y, radius, size - radius);
+  return std::hypot(x - cx, y - cy) <= radius;
+}
+
+// RGBA rows of a size x size icon: each pixel the mean of a grid of samples of
+// the crop, and as opaque as the share of them on the rounded square.
+std::vector<unsigned char> DrawIcon(const std::vector<unsigned char>& picture, int size) {
+  constexpr int kGrid = 8;
+  double scale = static_cast<double>(kIconCropSize) / size;
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double sum[3] = {0, 0, 0};
+      int covered = 0;
+      for (int j = 0; j < kGrid; ++j) {
+        for (int i = 0; i < kGrid; ++i) {
+          double ix = x + (i + 0.5) / kGrid;
+          double iy = y + (j + 0.5) / kGrid;
+          for (int c = 0; c < 3; ++c) {
+            sum[c] += PictureChannel(picture, kIconCropLeft + ix * scale - 0.5, kIconCropTop + iy * scale - 0.5, c);
+          }
+          covered += OnIcon(ix, iy, size) ? 1 : 0;
+        }
+      }
+      for (double channel : sum) rgba.push_back(static_cast<unsigned char>(std::lround(channel / (kGrid * kGrid))));
+      rgba.push_back(static_cast<unsigned char>(std::lround(255.0 * covered / (kGrid * kGrid))));
+    }
+  }
+  return rgba;
+}
+
 // ---------------------------------------------------------------- the chime
 
 // A small bell: a few inharmonic partials, the higher ones dying sooner, with
@@ -499,15 +557,21 @@ void WriteWave(const std::string& fileName, const std::vector<std::int16_t>& sam
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_assets <output directory>\n";
+  if (argc != 3) {
+    std::cerr << "usage: make_assets <folder for the picture and chime> <folder for the icons>\n";
     return 2;
   }
   std::string directory = argv[1];
+  std::string iconDirectory = argv[2];
   constexpr int kSampleRate = 22050;
   try {
-    WriteJpeg(directory + "/sketch5422493.jpg", DrawSketch());
+    std::vector<unsigned char> picture = DrawSketch();
+    WriteJpeg(directory + "/sketch5422493.jpg", picture);
     WriteWave(directory + "/r1.wav", RingChime(kSampleRate), kSampleRate);
+    for (int size : kIconSizes) {
+      std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+      png_file::WritePng(iconDirectory + "/" + name, size, size, 4, DrawIcon(picture, size));
+    }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
