@@ -2,7 +2,10 @@
 # Installs the Debian packages the piece needs that are not there yet.
 #   install-deps.sh        what building and running need
 #   install-deps.sh test   also what the tests need (a virtual display, input
-#                          injection, screenshots, a frozen clock, djpeg)
+#                          injection, screenshots, a frozen clock, djpeg, the
+#                          validators of the menu entry and the software
+#                          centre's description, and what cpack needs to build
+#                          the Debian package)
 set -euo pipefail
 
 packages=(
@@ -15,6 +18,7 @@ if [[ "${1:-}" == test ]]; then
   packages+=(
     libgtest-dev libxtst-dev clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick faketime libjpeg-turbo-progs locales desktop-file-utils
+    appstream dpkg-dev file
   )
 fi
 
