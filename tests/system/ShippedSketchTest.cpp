@@ -60,9 +60,11 @@ class ShippedSketchTest : public testing::Test {
       fs::copy_file(fs::path(SOURCE_DIR) / "[]" / file, folder_.Root() / "[]" / file);
     }
     expected_ = ClientWithPicture(DecodeJpeg(folder_.PicturePath(), {"-dct", "float"}));
-    // Quick clicks are all single clicks.
+    // Quick clicks are all single clicks. SDL on X11 drops a click that comes
+    // within 10 ms of its handling the window's taking the focus, which it
+    // does 200 ms late; this test looks at the texts, not at that.
     SketchSession::Options options;
-    options.environment = {"SDL_MOUSE_DOUBLE_CLICK_TIME=0"};
+    options.environment = {"SDL_MOUSE_DOUBLE_CLICK_TIME=0", "SDL_MOUSE_FOCUS_CLICKTHROUGH=1"};
     session_ = std::make_unique<SketchSession>(folder_, options);
   }
 
@@ -127,7 +129,8 @@ TEST_F(ShippedSketchTest, ShowsItsPictureWithEveryTextInWhiteOverIt) {
           return !Ink(atStep, TalkLine(lastLine)).empty() && Ink(atStep, TalkLine(lastLine + 1)).empty();
         },
         kStepTimeout))
-        << "the text of the step does not end on line " << lastLine;
+        << "the text of the step does not end on line " << lastLine << ": " << Ink(atStep, TalkLine(lastLine)).size()
+        << " pixels of ink on it, " << Ink(atStep, TalkLine(lastLine + 1)).size() << " on the next";
     std::vector<Rgb> text = Ink(atStep, kTalkArea);
     EXPECT_TRUE(std::any_of(text.begin(), text.end(), IsWhite)) << "the text is not white";
     SaveScreenshot(atStep, "step-" + std::to_string(step));
