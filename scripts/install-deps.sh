@@ -2,20 +2,23 @@
 # Installs the Debian packages the piece needs that are not there yet.
 #   install-deps.sh        what building and running need
 #   install-deps.sh test   also what the tests need (a virtual display, input
-#                          injection, screenshots, a frozen clock, djpeg)
+#                          injection, screenshots, a frozen clock, djpeg, the
+#                          validators of the menu entry and the software
+#                          centre's description, and what cpack needs to build
+#                          the Debian package)
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev
-  libjpeg62-turbo-dev libfontconfig-dev libx11-dev
+  libjpeg62-turbo-dev libpng-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == test ]]; then
   packages+=(
     libgtest-dev libxtst-dev clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick faketime libjpeg-turbo-progs locales desktop-file-utils
-    openbox
+    openbox appstream dpkg-dev file
   )
 fi
 

@@ -1,8 +1,11 @@
-// Makes the two files that the piece ships with in "[]": the picture
-// sketch5422493.jpg, a pencil landscape drawn by a fixed random sequence, and
-// the chime r1.wav. Both come out byte for byte the same on every run.
+// Makes the files that the piece ships with. In "[]": the picture
+// sketch5422493.jpg, a moonlit landscape in ink and indigo washes on dark
+// paper drawn by a fixed random sequence, and the chime r1.wav. In the second
+// folder: the menu entry's icon cut from the picture, as 48x48.png,
+// 128x128.png and 256x256.png. All come out byte for byte the same on every
+// run.
 //
-//   make_assets <output directory>
+//   make_assets <folder for the picture and chime> <folder for the icons>
 
 #include <cstdio>
 #include <jpeglib.h>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/PngFile.h"
 #include "tools/WaveFile.h"
 
 namespace {
@@ -85,65 +89,76 @@ struct Colour {
   double b;
 };
 
-// Paper with washes of colour and pencil graphite on it.
+// What a stroke lays down: ink darkens the sheet, moonlight (white gouache
+// dry-brushed on) lightens it.
+enum class Medium { Ink, Moonlight };
+
+// Dark paper with washes of colour, ink and touches of light on it.
 class Sheet {
  public:
-  Sheet() : paper_(kPictureSize * kPictureSize), graphite_(kPictureSize * kPictureSize, 0.0) {
+  Sheet()
+      : paper_(kPictureSize * kPictureSize),
+        ink_(kPictureSize * kPictureSize, 0.0),
+        light_(kPictureSize * kPictureSize, 0.0) {
     for (int y = 0; y < kPictureSize; ++y) {
       for (int x = 0; x < kPictureSize; ++x) {
-        double fibre = 3.0 * Fractal(x / 6.0, y / 40.0, 11) + 2.0 * (Hash(x, y, 12) - 0.5);
-        double edge = std::min({x, y, kPictureSize - 1 - x, kPictureSize - 1 - y}) / 60.0;
-        double light = 0.955 + 0.045 * Smooth(std::min(1.0, edge));
-        paper_[Index(x, y)] = {(240 + fibre) * light, (234 + fibre) * light, (220 + fibre) * light};
+        double fibre = 2.0 * Fractal(x / 6.0, y / 40.0, 11) + 1.5 * (Hash(x, y, 12) - 0.5);
+        paper_[Index(x, y)] = {32 + fibre, 36 + fibre, 58 + fibre};
       }
     }
   }
 
-  // Tints the paper where weight (0 to 1) says, like a thin watercolour.
+  // Lays a wash of the given colour where weight (0 to 1) says.
   template <typename Weight>
-  void Wash(Colour tint, Weight weight) {
+  void Wash(Colour colour, Weight weight) {
     for (int y = 0; y < kPictureSize; ++y) {
       for (int x = 0; x < kPictureSize; ++x) {
         double w = std::clamp(weight(x, y), 0.0, 1.0) * Unfinished(x, y);
         Colour& c = paper_[Index(x, y)];
-        c = {c.r * (1 - w) + c.r * tint.r / 255 * w, c.g * (1 - w) + c.g * tint.g / 255 * w,
-             c.b * (1 - w) + c.b * tint.b / 255 * w};
+        c = {c.r + (colour.r - c.r) * w, c.g + (colour.g - c.g) * w, c.b + (colour.b - c.b) * w};
       }
     }
   }
 
-  // A pencil line along a path: light where the pencil lands and lifts,
+  // A brush line along a path: light where the brush lands and lifts,
   // catching on the paper's tooth.
-  void Stroke(const std::vector<Point>& path, double width, double darkness) {
+  void Stroke(const std::vector<Point>& path, double width, double darkness, Medium medium = Medium::Ink) {
     double length = 0;
     for (std::size_t i = 1; i < path.size(); ++i) length += Distance(path[i - 1], path[i]);
     if (length <= 0) return;
     constexpr double kStep = 0.35;
     double dab = darkness * kStep / (width * 1.6);
     double travelled = 0;
+    std::vector<double>& layer = medium == Medium::Ink ? ink_ : light_;
     for (std::size_t i = 1; i < path.size(); ++i) {
       double segment = Distance(path[i - 1], path[i]);
       for (double s = 0; s < segment; s += kStep) {
         double t = (travelled + s) / length;
         double pressure = std::pow(std::sin(kPi * std::clamp(t * 0.9 + 0.05, 0.0, 1.0)), 0.6);
         double along = s / segment;
-        Dab({path[i - 1].x + (path[i].x - path[i - 1].x) * along, path[i - 1].y + (path[i].y - path[i - 1].y) * along},
+        Dab(layer, {path[i - 1].x + (path[i].x - path[i - 1].x) * along, path[i - 1].y + (path[i].y - path[i - 1].y) * along},
             width, dab * pressure);
       }
       travelled += segment;
     }
   }
 
+  // A single touch of light, for a star.
+  void Speck(Point at, double width, double strength) { Dab(light_, at, width, strength); }
+
   std::vector<unsigned char> Rgb() const {
-    const Colour graphite{62, 60, 68};
+    const Colour ink{9, 10, 18};
+    const Colour light{222, 226, 236};
     std::vector<unsigned char> rgb;
     for (int y = 0; y < kPictureSize; ++y) {
       for (int x = 0; x < kPictureSize; ++x) {
-        double d = std::min(1.0, graphite_[Index(x, y)]);
+        double d = std::min(1.0, ink_[Index(x, y)]);
+        double l = std::min(1.0, light_[Index(x, y)]);
         const Colour& p = paper_[Index(x, y)];
-        rgb.push_back(Byte(p.r * (1 - d) + graphite.r * d));
-        rgb.push_back(Byte(p.g * (1 - d) + graphite.g * d));
-        rgb.push_back(Byte(p.b * (1 - d) + graphite.b * d));
+        Colour inked{p.r + (ink.r - p.r) * d, p.g + (ink.g - p.g) * d, p.b + (ink.b - p.b) * d};
+        rgb.push_back(Byte(inked.r + (light.r - inked.r) * l));
+        rgb.push_back(Byte(inked.g + (light.g - inked.g) * l));
+        rgb.push_back(Byte(inked.b + (light.b - inked.b) * l));
       }
     }
     return rgb;
@@ -157,26 +172,27 @@ class Sheet {
   // The drawing thins out towards the sheet's edges, as a sketch left unfinished.
   static double Unfinished(int x, int y) {
     double edge = std::min({x, y, kPictureSize - 1 - x, kPictureSize - 1 - y}) + 6 * Fractal(x / 15.0, y / 15.0, 31);
-    return Smooth(std::clamp((edge - 4) / 16.0, 0.0, 1.0));
+    return 0.6 + 0.4 * Smooth(std::clamp((edge - 4) / 16.0, 0.0, 1.0));
   }
 
   static double Tooth(int x, int y) { return 0.45 + 0.55 * (0.6 * Hash(x, y, 21) + 0.4 * ValueNoise(x / 1.7, y / 1.7, 22)); }
 
-  void Dab(Point at, double width, double alpha) {
+  static void Dab(std::vector<double>& layer, Point at, double width, double alpha) {
     int reach = static_cast<int>(std::ceil(width * 1.8));
     for (int y = static_cast<int>(at.y) - reach; y <= static_cast<int>(at.y) + reach; ++y) {
       for (int x = static_cast<int>(at.x) - reach; x <= static_cast<int>(at.x) + reach; ++x) {
         if (x < 0 || y < 0 || x >= kPictureSize || y >= kPictureSize) continue;
         double d = std::hypot(x + 0.5 - at.x, y + 0.5 - at.y) / width;
         double cover = std::exp(-2.2 * d * d) * alpha * Tooth(x, y) * Unfinished(x, y);
-        double& g = graphite_[Index(x, y)];
+        double& g = layer[Index(x, y)];
         g += (1 - g) * cover;
       }
     }
   }
 
   std::vector<Colour> paper_;
-  std::vector<double> graphite_;
+  std::vector<double> ink_;
+  std::vector<double> light_;
 };
 
 // ---------------------------------------------------------------- the scene
@@ -197,6 +213,10 @@ std::vector<Point> Trace(double from, double to, double step, Curve curve) {
   for (double x = from; x <= to; x += step) path.push_back({x, curve(x)});
   return path;
 }
+
+// The moon hangs high on the right, clear of where the monologue is written.
+constexpr Point kMoon{266, 30};
+constexpr double kMoonRadius = 11;
 
 double MountainRidge(double x) {
   return 158 - 52 * std::exp(-std::pow((x - 112) / 62, 2)) - 30 * std::exp(-std::pow((x - 246) / 42, 2)) +
@@ -224,68 +244,98 @@ double InLake(double x, double y) {
   return Below(x, y, LakeTop(x), 54) * (1 - Below(x, y, ShoreLine(x), 55)) * bank;
 }
 
-void DrawWashes(Sheet& sheet) {
-  sheet.Wash({196, 214, 232}, [](int x, int y) { return 0.55 * (1 - y / 170.0) + 0.08 * Fractal(x / 40.0, y / 40.0, 51); });
-  sheet.Wash({255, 214, 178}, [](int x, int y) {
-    double d = std::hypot(x - 238.0, y - 86.0);
-    return 0.5 * std::exp(-d * d / 900.0);
+double MoonDistance(double x, double y) { return std::hypot(x - kMoon.x, y - kMoon.y); }
+
+void DrawSky(Sheet& sheet) {
+  // Deepest overhead, a little paler down at the mountains.
+  sheet.Wash({11, 12, 27}, [](int, int y) { return 0.9 * (1 - y / 120.0); });
+  sheet.Wash({50, 57, 94}, [](int x, int y) {
+    return 0.6 * Smooth(std::clamp((y - 70) / 80.0, 0.0, 1.0)) * (1 - Below(x, y, MountainRidge(x), 61));
   });
-  // The mountains fade into the haze towards their feet.
-  sheet.Wash({186, 182, 214}, [](int x, int y) {
-    double haze = std::clamp((y - MountainRidge(x)) / 90.0, 0.0, 1.0);
-    return Below(x, y, MountainRidge(x), 56) * (1 - Below(x, y, HillLine(x), 57)) *
-           (0.42 - 0.25 * haze + 0.08 * Fractal(x / 20.0, y / 20.0, 52));
+  // Thin clouds drawn out across the sky, caught by the moon.
+  sheet.Wash({58, 64, 98}, [](int x, int y) {
+    double band = Fractal(x / 70.0, y / 9.0, 62) - 0.25;
+    double nearMoon = std::exp(-std::pow(MoonDistance(x, y) / 110, 2));
+    return 0.5 * std::max(0.0, band) * nearMoon * (1 - Below(x, y, MountainRidge(x), 63));
   });
-  sheet.Wash({192, 210, 174}, [](int x, int y) {
-    return 0.42 * Below(x, y, HillLine(x), 58) * (1 - Below(x, y, ShoreLine(x), 59)) * (1 - InLake(x, y));
-  });
-  sheet.Wash({176, 204, 222}, [](int x, int y) { return 0.5 * InLake(x, y); });
-  sheet.Wash({226, 204, 160}, [](int x, int y) {
-    return (0.35 + 0.1 * Fractal(x / 30.0, y / 30.0, 53)) * Below(x, y, ShoreLine(x), 60);
+  sheet.Wash({84, 92, 128}, [](int x, int y) {
+    double d = MoonDistance(x, y);
+    return 0.55 * std::exp(-d * d / 500.0);
   });
 }
 
-void DrawSun(Sheet& sheet) {
-  for (int pass = 0; pass < 2; ++pass) {
-    std::vector<Point> circle;
-    for (double a = 0.3 + pass; a <= 0.3 + pass + 2 * kPi + 0.4; a += 0.05) {
-      circle.push_back({238 + 19 * std::cos(a), 86 + 19 * std::sin(a)});
-    }
-    sheet.Stroke(Wobbly(circle, 1.2, 60 + pass), 0.6, 0.35);
+void DrawMoon(Sheet& sheet) {
+  sheet.Wash({226, 224, 204}, [](int x, int y) {
+    double rim = Smooth(std::clamp(kMoonRadius + 0.5 - MoonDistance(x, y), 0.0, 1.0));
+    double seas = 0.12 * std::max(0.0, Fractal((x - kMoon.x) / 5.0, (y - kMoon.y) / 5.0, 64));
+    return rim * (0.97 - seas);
+  });
+  std::vector<Point> circle;
+  for (double a = 0.3; a <= 0.3 + 2 * kPi + 0.4; a += 0.05) {
+    circle.push_back({kMoon.x + (kMoonRadius + 0.8) * std::cos(a), kMoon.y + (kMoonRadius + 0.8) * std::sin(a)});
+  }
+  sheet.Stroke(Wobbly(circle, 0.9, 60), 0.5, 0.35, Medium::Moonlight);
+}
+
+void DrawStars(Sheet& sheet, Random& random) {
+  for (int i = 0; i < 60; ++i) {
+    Point at{random.Range(8, 314), random.Range(12, 150)};
+    double brightness = random.Next();
+    if (at.y > MountainRidge(at.x) - 6 || MoonDistance(at.x, at.y) < 34) continue;
+    sheet.Speck(at, 0.45 + 0.35 * brightness, 0.25 + 0.6 * brightness * brightness);
   }
 }
 
-void DrawBirds(Sheet& sheet) {
-  const Point birds[] = {{150, 64}, {166, 56}, {173, 71}};
-  for (int i = 0; i < 3; ++i) {
-    double span = 5.0 - i;
-    Point c = birds[i];
-    sheet.Stroke({{c.x - span, c.y - 1.5}, {c.x - span * 0.5, c.y - 2.2}, {c.x, c.y}}, 0.45, 0.9);
-    sheet.Stroke({{c.x, c.y}, {c.x + span * 0.5, c.y - 2.4}, {c.x + span, c.y - 1.2}}, 0.45, 0.9);
-  }
+void DrawLand(Sheet& sheet) {
+  // The mountains stand dark against the sky, mist gathering at their feet.
+  sheet.Wash({22, 25, 42}, [](int x, int y) {
+    return 0.9 * Below(x, y, MountainRidge(x), 56) * (1 - Below(x, y, HillLine(x), 57));
+  });
+  sheet.Wash({58, 65, 98}, [](int x, int y) {
+    double mist = Smooth(std::clamp((y - HillLine(x) + 40) / 40.0, 0.0, 1.0));
+    return (0.55 + 0.15 * Fractal(x / 25.0, y / 12.0, 52)) * mist * Below(x, y, MountainRidge(x), 56) *
+           (1 - Below(x, y, HillLine(x), 57));
+  });
+  sheet.Wash({22, 30, 34}, [](int x, int y) {
+    return 0.9 * Below(x, y, HillLine(x), 58) * (1 - Below(x, y, ShoreLine(x), 59)) * (1 - InLake(x, y));
+  });
+  sheet.Wash({40, 50, 86}, [](int x, int y) { return 0.9 * InLake(x, y); });
+  // Warm dark earth on the near shore.
+  sheet.Wash({54, 43, 32}, [](int x, int y) {
+    return (0.8 + 0.1 * Fractal(x / 30.0, y / 30.0, 53)) * Below(x, y, ShoreLine(x), 60);
+  });
 }
 
 void DrawMountains(Sheet& sheet, Random& random) {
-  for (int pass = 0; pass < 2; ++pass) {
-    sheet.Stroke(Wobbly(Trace(6 + pass * 4, 316, 1.5, MountainRidge), 0.8, 70 + pass), 0.55, 0.8 - pass * 0.35);
+  sheet.Stroke(Wobbly(Trace(6, 316, 1.5, MountainRidge), 0.8, 70), 0.55, 0.8);
+  // The moon, high on the right, catches the ridge where it faces it.
+  std::vector<Point> lit;
+  for (double x = 8; x <= 314; x += 1.5) {
+    double facing = MountainRidge(x + 2) - MountainRidge(x - 2);
+    if (facing < 0.3 && !lit.empty()) {
+      if (lit.size() > 3) sheet.Stroke(Wobbly(lit, 0.5, 71 + static_cast<int>(x)), 0.45, 0.5, Medium::Moonlight);
+      lit.clear();
+    }
+    if (facing >= 0.3) lit.push_back({x, MountainRidge(x) + 1.2});
   }
-  // Shade on the slopes turned from the sun, in short diagonal hatching.
+  if (lit.size() > 3) sheet.Stroke(Wobbly(lit, 0.5, 72), 0.45, 0.5, Medium::Moonlight);
+  // Shade on the slopes turned from the moon, in short diagonal hatching.
   for (double x = 10; x < 312; x += 3.2) {
     double slope = MountainRidge(x + 2) - MountainRidge(x - 2);
     if (slope > -0.4) continue;
     double top = MountainRidge(x) + random.Range(1.5, 4);
     double length = random.Range(8, 20) * std::min(1.0, -slope / 3);
-    sheet.Stroke({{x, top}, {x + length * 0.45, top + length}}, 0.45, 0.45);
+    sheet.Stroke({{x, top}, {x + length * 0.45, top + length}}, 0.45, 0.55);
   }
 }
 
 void DrawHills(Sheet& sheet, Random& random) {
-  sheet.Stroke(Wobbly(Trace(8, 314, 1.5, HillLine), 0.7, 80), 0.6, 0.75);
+  sheet.Stroke(Wobbly(Trace(8, 314, 1.5, HillLine), 0.7, 80), 0.6, 0.85);
   for (double x = 14; x < 300; x += random.Range(9, 20)) {
     double y = HillLine(x) + random.Range(4, 24);
     if (y > ShoreLine(x) - 40) continue;
     double length = random.Range(6, 16);
-    sheet.Stroke({{x, y}, {x + length * 0.5, y + 0.4}, {x + length, y - 0.3}}, 0.4, 0.35);
+    sheet.Stroke({{x, y}, {x + length * 0.5, y + 0.4}, {x + length, y - 0.3}}, 0.4, 0.45);
   }
 }
 
@@ -295,12 +345,23 @@ void DrawLake(Sheet& sheet, Random& random) {
   for (double x = 113; x <= 316; x += 1.5) outline.push_back({x, LakeTop(x)});
   sheet.Stroke(Wobbly(outline, 0.6, 90), 0.5, 0.6);
   sheet.Stroke(Wobbly(Trace(8, 316, 1.5, ShoreLine), 0.8, 91), 0.6, 0.8);
+  // The moon's path on the water: broken strokes of light, wider towards us.
+  for (int i = 0; i < 90; ++i) {
+    double depth = random.Next();
+    double spread = 3 + 16 * depth;
+    double x = kMoon.x + random.Range(-spread, spread);
+    double y = LakeTop(x) + 2 + 31 * depth;
+    double length = random.Range(2, 9) * (0.6 + depth);
+    double strength = 0.9 - 0.6 * std::abs(x - kMoon.x) / (spread + 1);
+    sheet.Stroke({{x - length / 2, y}, {x + length / 2, y + random.Range(-0.2, 0.2)}}, 0.4, strength,
+                 Medium::Moonlight);
+  }
   for (int i = 0; i < 70; ++i) {
     double x = random.Range(118, 304);
     double depth = random.Next();
     double y = LakeTop(x) + 2 + 32 * depth;
     double length = random.Range(4, 22) * (0.5 + depth);
-    sheet.Stroke({{x, y}, {x + length, y + random.Range(-0.3, 0.3)}}, 0.4, 0.25 + 0.3 * depth);
+    sheet.Stroke({{x, y}, {x + length, y + random.Range(-0.3, 0.3)}}, 0.4, 0.3 + 0.3 * depth);
   }
 }
 
@@ -310,7 +371,7 @@ void DrawBranch(Sheet& sheet, Random& random, Point from, double angle, double l
   for (int pass = 0; pass < 1 + static_cast<int>(width); ++pass) {
     double offset = (pass - width / 2) * 0.7;
     sheet.Stroke({{from.x + offset, from.y}, {bend.x + offset * 0.8, bend.y}, {to.x + offset * 0.5, to.y}},
-                 std::max(0.4, width * 0.35), 0.55 + 0.1 * depth);
+                 std::max(0.4, width * 0.35), 0.7 + 0.1 * depth);
   }
   if (depth == 0) return;
   int children = depth > 5 ? 2 : 2 + static_cast<int>(random.Next() * 1.6);
@@ -332,8 +393,10 @@ void DrawFigure(Sheet& sheet) {
   }
   sheet.Stroke({{feet.x - 1, feet.y - 4.5}, {feet.x - 1.3, feet.y}}, 0.45, 1.0);
   sheet.Stroke({{feet.x + 1, feet.y - 4.5}, {feet.x + 1.2, feet.y}}, 0.45, 1.0);
-  // Its shadow on the shore, cast away from the low sun.
-  sheet.Stroke({{feet.x - 1, feet.y + 0.6}, {feet.x - 9, feet.y + 2.2}}, 0.5, 0.4);
+  // Moonlight on the shoulder turned to the moon, and the shadow cast away from it.
+  sheet.Stroke({{feet.x + 1.6, feet.y - 16.5}, {feet.x + 2.4, feet.y - 12}, {feet.x + 2.6, feet.y - 7}}, 0.4, 0.45,
+               Medium::Moonlight);
+  sheet.Stroke({{feet.x - 1, feet.y + 0.6}, {feet.x - 10, feet.y + 3.2}}, 0.5, 0.5);
 }
 
 void DrawGrass(Sheet& sheet, Random& random) {
@@ -346,7 +409,7 @@ void DrawGrass(Sheet& sheet, Random& random) {
       double height = random.Range(4, 11) * (0.6 + (y - 270) / 60);
       Point base{x + random.Range(-3, 3), y};
       sheet.Stroke({base, {base.x + lean * height * 0.4, base.y - height * 0.6}, {base.x + lean * height, base.y - height}},
-                   0.4, 0.6);
+                   0.4, 0.7);
     }
   }
 }
@@ -354,9 +417,10 @@ void DrawGrass(Sheet& sheet, Random& random) {
 std::vector<unsigned char> DrawSketch() {
   Sheet sheet;
   Random random(5422493);
-  DrawWashes(sheet);
-  DrawSun(sheet);
-  DrawBirds(sheet);
+  DrawSky(sheet);
+  DrawMoon(sheet);
+  DrawStars(sheet, random);
+  DrawLand(sheet);
   DrawMountains(sheet, random);
   DrawHills(sheet, random);
   DrawLake(sheet, random);
@@ -364,6 +428,61 @@ std::vector<unsigned char> DrawSketch() {
   DrawFigure(sheet);
   DrawGrass(sheet, random);
   return sheet.Rgb();
+}
+
+// ---------------------------------------------------------------- the icon
+
+// The menu entry's icon is cut from the picture: the moon over the mountains,
+// the lake with its path of light and the bare tree.
+constexpr int kIconCropLeft = 40;
+constexpr int kIconCropTop = 0;
+constexpr int kIconCropSize = 280;
+const int kIconSizes[] = {48, 128, 256};
+
+double PictureChannel(const std::vector<unsigned char>& rgb, double x, double y, int channel) {
+  int x0 = std::clamp(static_cast<int>(std::floor(x)), 0, kPictureSize - 2);
+  int y0 = std::clamp(static_cast<int>(std::floor(y)), 0, kPictureSize - 2);
+  double fx = std::clamp(x - x0, 0.0, 1.0);
+  double fy = std::clamp(y - y0, 0.0, 1.0);
+  auto at = [&](int px, int py) { return static_cast<double>(rgb[(py * kPictureSize + px) * 3 + channel]); };
+  double top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
+  double bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+// Whether a point of the icon, in icon pixels, lies on its rounded square.
+bool OnIcon(double x, double y, int size) {
+  double radius = size * 0.16;
+  double cx = std::clamp(x, radius, size - radius);
+  double cy = std::clamp(y, radius, size - radius);
+  return std::hypot(x - cx, y - cy) <= radius;
+}
+
+// RGBA rows of a size x size icon: each pixel the mean of a grid of samples of
+// the crop, and as opaque as the share of them on the rounded square.
+std::vector<unsigned char> DrawIcon(const std::vector<unsigned char>& picture, int size) {
+  constexpr int kGrid = 8;
+  double scale = static_cast<double>(kIconCropSize) / size;
+  std::vector<unsigned char> rgba;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      double sum[3] = {0, 0, 0};
+      int covered = 0;
+      for (int j = 0; j < kGrid; ++j) {
+        for (int i = 0; i < kGrid; ++i) {
+          double ix = x + (i + 0.5) / kGrid;
+          double iy = y + (j + 0.5) / kGrid;
+          for (int c = 0; c < 3; ++c) {
+            sum[c] += PictureChannel(picture, kIconCropLeft + ix * scale - 0.5, kIconCropTop + iy * scale - 0.5, c);
+          }
+          covered += OnIcon(ix, iy, size) ? 1 : 0;
+        }
+      }
+      for (double channel : sum) rgba.push_back(static_cast<unsigned char>(std::lround(channel / (kGrid * kGrid))));
+      rgba.push_back(static_cast<unsigned char>(std::lround(255.0 * covered / (kGrid * kGrid))));
+    }
+  }
+  return rgba;
 }
 
 // ---------------------------------------------------------------- the chime
@@ -438,15 +557,21 @@ void WriteWave(const std::string& fileName, const std::vector<std::int16_t>& sam
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_assets <output directory>\n";
+  if (argc != 3) {
+    std::cerr << "usage: make_assets <folder for the picture and chime> <folder for the icons>\n";
     return 2;
   }
   std::string directory = argv[1];
+  std::string iconDirectory = argv[2];
   constexpr int kSampleRate = 22050;
   try {
-    WriteJpeg(directory + "/sketch5422493.jpg", DrawSketch());
+    std::vector<unsigned char> picture = DrawSketch();
+    WriteJpeg(directory + "/sketch5422493.jpg", picture);
     WriteWave(directory + "/r1.wav", RingChime(kSampleRate), kSampleRate);
+    for (int size : kIconSizes) {
+      std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
+      png_file::WritePng(iconDirectory + "/" + name, size, size, 4, DrawIcon(picture, size));
+    }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
     return 1;
