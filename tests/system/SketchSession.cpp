@@ -26,9 +26,11 @@ void Put(std::vector<std::string>& environment, const std::string& entry) {
 
 SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
     : errorFile_(folder.ScratchPath("stderr.txt")),
+      settingsFile_(folder.ScratchPath("xsettingsd.conf")),
       xvfb_(std::make_unique<XvfbServer>(options.dotsPerInch)),
       x_(std::make_unique<XClient>(xvfb_->DisplayName())),
       input_(std::make_unique<XInput>(x_->Connection())) {
+  if (options.desktopSettings) StartSettingsManager(*options.desktopSettings);
   std::vector<std::string> environment = InheritedEnvironment();
   Put(environment, "DISPLAY=" + xvfb_->DisplayName());
   Put(environment, "SDL_AUDIODRIVER=dummy");
@@ -45,6 +47,11 @@ SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
 
 // The program goes before the X server it is connected to.
 SketchSession::~SketchSession() { program_.reset(); }
+
+void SketchSession::StartSettingsManager(const std::string& settings) {
+  settingsManager_.reset();
+  settingsManager_ = std::make_unique<XSettingsManager>(xvfb_->DisplayName(), settingsFile_, settings);
+}
 
 std::string SketchSession::ErrorOutput() const {
   std::ifstream in(errorFile_);

@@ -13,6 +13,7 @@ namespace {
 constexpr std::array kSteeringVariables{
     "DISPLAY",    "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
     "LD_PRELOAD", "TZ",              "SDL_MOUSE_DOUBLE_CLICK_TIME",      "SKETCH_PROGRAM",
+    "SDL_MOUSE_DOUBLE_CLICK_RADIUS",
 };
 
 bool Steers(std::string_view entry) {
