@@ -14,7 +14,9 @@ constexpr long kLargestPropertyLongs = 1 << 16;
 void SetHint(const char* name, int value) { SDL_SetHint(name, std::to_string(value).c_str()); }
 
 void ApplyToWindowSystem(const DoubleClickSettings& settings) {
-  // SDL reads both hints at every press. Its radius is the furthest the
+  // SDL's hints carry them to SDL's own click counting and to the
+  // server-timed counting that takes its place on X; a user's environment
+  // still overrides them, as SDL has it. SDL's radius is the furthest the
   // second press may lie from the first along either axis: the distance.
   SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, settings.timeMs);
   SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, settings.distance);
@@ -47,6 +49,7 @@ DesktopSettings::~DesktopSettings() {
 void DesktopSettings::Poll() {
   if (!connectionTried_) {
     connectionTried_ = true;
+    clicks_.Install();
     if (Connect()) Refresh();
     return;
   }

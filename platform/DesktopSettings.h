@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DoubleClickSettings.h"
+#include "ServerTimedClicks.h"
 
 struct _XDisplay;
 
 // Follows the desktop's double-click time and distance, published by its
-// XSETTINGS manager, and hands them to the window system's click counting.
-// Until a manager is heard from, and whenever none runs, the defaults hold.
+// XSETTINGS manager, and hands them to the window system's click counting,
+// which it makes count by the X server's press times. Until a manager is
+// heard from, and whenever none runs, the defaults hold.
 // It keeps an X connection of its own, so that nothing it waits for can take
 // events from the windows' connection.
 class DesktopSettings {
@@ -18,8 +20,9 @@ class DesktopSettings {
   DesktopSettings& operator=(const DesktopSettings&) = delete;
 
   // Takes what the desktop has announced since the last call, without
-  // waiting. The first call connects and reads the settings, so that the
-  // round trips come after the first frame rather than before it.
+  // waiting. The first call, with the window system up, connects and reads
+  // the settings, so that the round trips come after the first frame rather
+  // than before it.
   void Poll();
 
  private:
@@ -37,4 +40,5 @@ class DesktopSettings {
   unsigned long managerMessage_ = 0;
   unsigned long manager_ = 0;
   DoubleClickSettings applied_;
+  ServerTimedClicks clicks_;
 };
