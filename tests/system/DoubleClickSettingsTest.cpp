@@ -5,6 +5,8 @@
 // GoogleTest before Xlib, whose macros (None, Bool) would clash with it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -170,6 +172,55 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"ManagerStartsWithIt", std::nullopt,
                                [](SketchSession& s) { s.StartSettingsManager("Net/DoubleClickTime 200\n"); }}),
     [](const testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+// The program is stopped while presses come, so that it reads them long after
+// the server took them: the server's times count, not when they are read.
+struct LateCase {
+  const char* name;
+  const char* desktop;
+  milliseconds gap;
+  bool firstReadAtOnce;  // else both are read together
+  int steps;
+};
+
+void PrintTo(const LateCase& c, std::ostream* os) { *os << c.name; }
+
+class PressesReadLate : public testing::TestWithParam<LateCase> {};
+
+TEST_P(PressesReadLate, CountByWhenTheyCame) {
+  const LateCase& c = GetParam();
+  if (ManagerMissing()) GTEST_SKIP() << "xsettingsd is not installed";
+  PaintedSketch sketch(WithDesktop(c.desktop));
+  ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
+  ASSERT_TRUE(ProgramHasCaughtUp(sketch));
+  ChildProcess& program = sketch.Session().Program();
+
+  auto first = std::chrono::steady_clock::now();
+  if (!c.firstReadAtOnce) program.Signal(SIGSTOP);
+  ClickStars(sketch.Session());
+  if (c.firstReadAtOnce) {
+    ASSERT_TRUE(WaitUntil([&] { return FirstLineShown(sketch); }, kStepTimeout)) << "no step performed";
+    program.Signal(SIGSTOP);
+  }
+  std::this_thread::sleep_until(first + c.gap);
+  ClickStars(sketch.Session());
+  Pause(milliseconds(1500));  // longer than any double-click time here
+  program.Signal(SIGCONT);
+
+  if (c.steps == 2) {
+    EXPECT_TRUE(WaitUntil([&] { return FourthLineShown(sketch); }, kStepTimeout)) << "not two steps";
+    return;
+  }
+  ASSERT_TRUE(WaitUntil([&] { return FirstLineShown(sketch); }, kStepTimeout)) << "no step performed";
+  Pause(kSettle);
+  EXPECT_FALSE(FourthLineShown(sketch)) << "the second press performed a step of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DoubleClickSettings, PressesReadLate,
+    testing::Values(LateCase{"ReadTogether_300msApart", "Net/DoubleClickTime 200\n", milliseconds(300), false, 2},
+                    LateCase{"SecondReadLate_300msApart", "Net/DoubleClickTime 1000\n", milliseconds(300), true, 1}),
+    [](const testing::TestParamInfo<LateCase>& info) { return info.param.name; });
 
 // When the manager goes, its 200 ms go with it and the default half second
 // holds again.
