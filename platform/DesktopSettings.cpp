@@ -70,9 +70,8 @@ bool DesktopSettings::Connect() {
   selection_ = atoms[0];
   settingsProperty_ = atoms[1];
   managerMessage_ = atoms[2];
-  root_ = RootWindow(display_, screen);
   // A manager that starts announces itself to the root window's structure.
-  XSelectInput(display_, root_, StructureNotifyMask);
+  XSelectInput(display_, RootWindow(display_, screen), StructureNotifyMask);
   return true;
 }
 

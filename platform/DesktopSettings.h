@@ -34,7 +34,6 @@ class DesktopSettings {
   _XDisplay* display_ = nullptr;
   bool connectionTried_ = false;
   // Atoms and windows, as Xlib's XIDs.
-  unsigned long root_ = 0;
   unsigned long selection_ = 0;
   unsigned long settingsProperty_ = 0;
   unsigned long managerMessage_ = 0;

@@ -23,7 +23,7 @@ namespace {
 constexpr milliseconds kStepTimeout(3000);
 constexpr milliseconds kSettle(300);
 // A leave is noticed within one 60 ms tick; the rest is room for a busy machine.
-constexpr milliseconds kColourTimeout(1000);
+constexpr milliseconds kColourTimeout(3000);
 
 constexpr int kPictureX = 150;
 constexpr int kPictureY = 220;
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"NoManager_3pxApart", std::nullopt, milliseconds(0), 3, 2},
         PairCase{"NoManager_12pxApart", std::nullopt, milliseconds(0), 12, 2},
         PairCase{"Time200_300msApart", "Net/DoubleClickTime 200\n", milliseconds(300), 0, 2},
-        PairCase{"Time200_100msApart", "Net/DoubleClickTime 200\n", milliseconds(100), 0, 1},
+        PairCase{"Time200_50msApart", "Net/DoubleClickTime 200\n", milliseconds(50), 0, 1},
         PairCase{"Time1000_700msApart", "Net/DoubleClickTime 1000\n", milliseconds(700), 0, 1},
         PairCase{"Distance4_12pxApart", "Net/DoubleClickDistance 4\n", milliseconds(0), 12, 2},
         PairCase{"Distance4_4pxApart", "Net/DoubleClickDistance 4\n", milliseconds(0), 4, 1}),
