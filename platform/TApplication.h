@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopSettings.h"
 #include "TComponent.h"
 #include "TCustomForm.h"
 
@@ -98,6 +99,7 @@ class TApplication : public TComponent {
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   std::vector<TCustomForm*> windows_;
   std::vector<TimerEntry> timers_;
+  DesktopSettings desktopSettings_;
 };
 
 extern TApplication* Application;

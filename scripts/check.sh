@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the piece and its tests, and runs them all:
-# the picture decoder under libFuzzer for a minute, every test under
-# AddressSanitizer and UndefinedBehaviorSanitizer with leak checking, then
-# every test on the optimised build.
+# the picture decoder and the settings reader under libFuzzer for a minute
+# between them, every test under AddressSanitizer and UndefinedBehaviorSanitizer
+# with leak checking, then every test on the optimised build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/install-deps.sh" test
 
-echo "== fuzzing the picture decoder"
+echo "== fuzzing the picture decoder and the reader of the desktop's settings"
 cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$root/build-fuzz"
 corpus="$(mktemp -d)"
 trap 'rm -rf "$corpus"' EXIT
-"$root/build-fuzz/fuzz_picture" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=1024 -max_len=8192 \
-  -print_final_stats=1 "$corpus" "$root/fuzz/corpus" 2>&1 | tail -n 12
+# One time for both: the settings reader is small and gets a sixth of it.
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+settings_seconds=$(( fuzz_seconds / 6 > 0 ? fuzz_seconds / 6 : 1 ))
+picture_seconds=$(( fuzz_seconds - settings_seconds > 0 ? fuzz_seconds - settings_seconds : 1 ))
+mkdir "$corpus/picture" "$corpus/xsettings"
+"$root/build-fuzz/fuzz_picture" -max_total_time="$picture_seconds" -rss_limit_mb=1024 -max_len=8192 \
+  -print_final_stats=1 "$corpus/picture" "$root/fuzz/corpus" 2>&1 | tail -n 12
+"$root/build-fuzz/fuzz_xsettings" -max_total_time="$settings_seconds" -rss_limit_mb=1024 -max_len=4096 \
+  -print_final_stats=1 "$corpus/xsettings" "$root/fuzz/xsettings-corpus" 2>&1 | tail -n 12
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # libfaketime is preloaded ahead of the sanitizer runtime in the frozen-clock tests.

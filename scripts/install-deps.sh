@@ -19,6 +19,7 @@ if [[ "${1:-}" == test ]]; then
     libgtest-dev libxtst-dev clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick faketime libjpeg-turbo-progs locales desktop-file-utils
     openbox appstream dpkg-dev file
+    xsettingsd  # a desktop's settings manager, for the double-click settings
   )
 fi
 

@@ -15,11 +15,16 @@ int Contrast(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + 
 
 }  // namespace
 
-PaintedSketch::PaintedSketch(const std::vector<std::string>& environment) {
+PaintedSketch::PaintedSketch(const std::vector<std::string>& environment)
+    : PaintedSketch([&] {
+        SketchSession::Options options;
+        options.environment = environment;
+        return options;
+      }()) {}
+
+PaintedSketch::PaintedSketch(const SketchSession::Options& options) {
   folder_.WritePicture(MakeTestPattern(kPictureArea.width, kPictureArea.height), {});
   expected_ = ClientWithPicture(DecodeJpeg(folder_.PicturePath(), {"-dct", "float"}));
-  SketchSession::Options options;
-  options.environment = environment;
   session_ = std::make_unique<SketchSession>(folder_, options);
   if (!session_->WaitForMainWindow()) {
     problem_ = "the window did not come up; top-level windows:";

@@ -16,6 +16,7 @@ class PaintedSketch {
  public:
   // "NAME=value" entries for the program's environment.
   explicit PaintedSketch(const std::vector<std::string>& environment = {});
+  explicit PaintedSketch(const SketchSession::Options& options);
 
   // False, with the reason, when the window did not come up painted.
   bool Ready() const { return ready_; }

@@ -28,10 +28,12 @@ void Put(std::vector<std::string>& environment, const std::string& entry) {
 
 SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
     : errorFile_(folder.ScratchPath("stderr.txt")),
+      settingsFile_(folder.ScratchPath("xsettingsd.conf")),
       xvfb_(std::make_unique<XvfbServer>(options.dotsPerInch)),
       x_(std::make_unique<XClient>(xvfb_->DisplayName())),
       input_(std::make_unique<XInput>(x_->Connection())) {
   if (UnderWindowManager()) StartWindowManager();
+  if (options.desktopSettings) StartSettingsManager(*options.desktopSettings);
   std::vector<std::string> environment = InheritedEnvironment();
   Put(environment, "DISPLAY=" + xvfb_->DisplayName());
   Put(environment, "SDL_AUDIODRIVER=dummy");
@@ -58,6 +60,11 @@ void SketchSession::StartWindowManager() {
   if (!x_->WindowManagerFramesWindows(kWindowManagerTimeout)) {
     throw std::runtime_error("the window manager does not frame windows");
   }
+}
+
+void SketchSession::StartSettingsManager(const std::string& settings) {
+  settingsManager_.reset();
+  settingsManager_ = std::make_unique<XSettingsManager>(xvfb_->DisplayName(), settingsFile_, settings);
 }
 
 std::string SketchSession::ErrorOutput() const {

@@ -10,6 +10,7 @@
 #include "SketchFolder.h"
 #include "XClient.h"
 #include "XInput.h"
+#include "XSettingsManager.h"
 #include "XvfbServer.h"
 
 // One run of the real program on an X server of its own, started in a
@@ -24,6 +25,9 @@ class SketchSession {
     std::vector<std::string> environment;
     // What "ulimit -v" would allow it, in bytes.
     rlim_t addressSpaceLimit = RLIM_INFINITY;
+    // Settings of the desktop's, published by an XSETTINGS manager that runs
+    // before the program starts (see XSettingsManager); nothing: no manager.
+    std::optional<std::string> desktopSettings;
   };
 
   SketchSession(const SketchFolder& folder, const Options& options);
@@ -37,6 +41,11 @@ class SketchSession {
   ChildProcess& Program() { return *program_; }
   // What the program wrote on standard error, for a failure message.
   std::string ErrorOutput() const;
+
+  // The desktop's XSETTINGS manager while one runs, else null.
+  XSettingsManager* SettingsManager() { return settingsManager_.get(); }
+  void StartSettingsManager(const std::string& settings);
+  void StopSettingsManager() { settingsManager_.reset(); }
 
   // The program's windows that are up now: the main window (class "TForm1")
   // with its outer corner at its fixed place, and the message box.
@@ -74,10 +83,12 @@ class SketchSession {
   int ClientTop();
 
   std::filesystem::path errorFile_;
+  std::filesystem::path settingsFile_;
   std::unique_ptr<XvfbServer> xvfb_;
   std::unique_ptr<XClient> x_;
   std::unique_ptr<XInput> input_;
   std::unique_ptr<ChildProcess> windowManager_;
+  std::unique_ptr<XSettingsManager> settingsManager_;
   std::unique_ptr<ChildProcess> program_;
   std::optional<XClient::WindowInfo> mainWindow_;
 };
