@@ -1,5 +1,6 @@
 #include "WaveConverter.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -7,6 +8,8 @@ namespace {
 
 // Frames converted at a time by each step: a device buffer's worth.
 constexpr int kChunkFrames = 1024;
+// SDL holds back at most 16 x 513 frames when it divides the rate by 16.
+constexpr int kMaxTrailingChunks = 16;
 
 int FrameBytes(SDL_AudioFormat format, Uint8 channels) { return SDL_AUDIO_BITSIZE(format) / 8 * channels; }
 
@@ -21,7 +24,7 @@ std::vector<int> ResamplingSteps(int fromRate, int toRate) {
     steps.push_back(static_cast<int>(rate));
   }
   while (rate > static_cast<long long>(toRate) * kMaxResamplingStep) {
-    rate /= kMaxResamplingStep;
+    rate = (rate + kMaxResamplingStep - 1) / kMaxResamplingStep;
     steps.push_back(static_cast<int>(rate));
   }
   steps.push_back(toRate);
@@ -42,15 +45,15 @@ std::unique_ptr<WaveConverter> WaveConverter::Open(const std::string& path, cons
   if (converter->waveLength_ == 0) return nullptr;
   std::vector<int> rates = ResamplingSteps(wave.freq, device.freq);
   if (rates.empty()) return nullptr;
-  SDL_AudioFormat format = wave.format;
-  Uint8 channels = wave.channels;
+  // First into floating point at the wave's own rate, where silence is 0
+  // whatever the wave's sample format; SDL resamples in floating point anyway.
+  if (!converter->AddStep(wave.format, wave.channels, wave.freq, AUDIO_F32SYS, device.channels, wave.freq)) {
+    return nullptr;
+  }
   int rate = wave.freq;
   for (std::size_t i = 0; i < rates.size(); ++i) {
-    // Between steps the sound stays in floating point, as SDL resamples it.
-    SDL_AudioFormat nextFormat = i + 1 == rates.size() ? device.format : AUDIO_F32SYS;
-    if (!converter->AddStep(format, channels, rate, nextFormat, device.channels, rates[i])) return nullptr;
-    format = nextFormat;
-    channels = device.channels;
+    SDL_AudioFormat format = i + 1 == rates.size() ? device.format : AUDIO_F32SYS;
+    if (!converter->AddStep(AUDIO_F32SYS, device.channels, rate, format, device.channels, rates[i])) return nullptr;
     rate = rates[i];
   }
   return converter;
@@ -69,7 +72,11 @@ bool WaveConverter::AddStep(SDL_AudioFormat fromFormat, Uint8 fromChannels, int 
   if (!stream) return false;
   Step step;
   step.stream = stream;
-  step.input.resize(static_cast<std::size_t>(kChunkFrames) * FrameBytes(fromFormat, fromChannels));
+  step.fromRate = fromRate;
+  step.toRate = toRate;
+  step.inputFrameBytes = FrameBytes(fromFormat, fromChannels);
+  step.outputFrameBytes = FrameBytes(toFormat, toChannels);
+  step.input.resize(static_cast<std::size_t>(kChunkFrames) * step.inputFrameBytes);
   steps_.push_back(std::move(step));
   return true;
 }
@@ -81,14 +88,35 @@ int WaveConverter::ReadStep(std::size_t index, Uint8* out, int length) {
   while (!step.flushed && SDL_AudioStreamAvailable(step.stream) < length) {
     int size = static_cast<int>(step.input.size());
     int got = index == 0 ? ReadWave(step.input.data(), size) : ReadStep(index - 1, step.input.data(), size);
-    if (got <= 0 || SDL_AudioStreamPut(step.stream, step.input.data(), got) != 0) {
+    if (got > 0 && SDL_AudioStreamPut(step.stream, step.input.data(), got) == 0) {
+      step.framesIn += got / step.inputFrameBytes;
+    } else {
       // The end of the input, or no memory to go on: what is in the step plays.
-      SDL_AudioStreamFlush(step.stream);
-      step.flushed = true;
+      Finish(step);
     }
   }
-  int got = SDL_AudioStreamGet(step.stream, out, length);
-  return got > 0 ? got : 0;
+  long long framesLeft = step.ExpectedFrames() - step.framesOut;
+  int wanted = static_cast<int>(std::min<long long>(length, framesLeft * step.outputFrameBytes));
+  int got = wanted > 0 ? SDL_AudioStreamGet(step.stream, out, wanted) : 0;
+  if (got <= 0) return 0;
+  step.framesOut += got / step.outputFrameBytes;
+  return got;
+}
+
+// SDL holds back the last few hundred input frames for its resampler, and its
+// flush drops them when the input happened to fill its staging buffer
+// exactly: silence after the end pushes them out, and what the silence adds
+// beyond the sound's own length is never read.
+void WaveConverter::Finish(Step& step) {
+  std::fill(step.input.begin(), step.input.end(), Uint8{0});
+  const int size = static_cast<int>(step.input.size());
+  const long long expectedBytes = step.ExpectedFrames() * step.outputFrameBytes;
+  for (int chunk = 0; chunk < kMaxTrailingChunks; ++chunk) {
+    long long have = SDL_AudioStreamAvailable(step.stream) + step.framesOut * step.outputFrameBytes;
+    if (have >= expectedBytes || SDL_AudioStreamPut(step.stream, step.input.data(), size) != 0) break;
+  }
+  SDL_AudioStreamFlush(step.stream);
+  step.flushed = true;
 }
 
 int WaveConverter::ReadWave(Uint8* out, int length) {

@@ -36,15 +36,24 @@ class WaveConverter {
   // One SDL conversion, fed from the wave or from the step before it.
   struct Step {
     SDL_AudioStream* stream = nullptr;
+    int fromRate = 0;
+    int toRate = 0;
     int inputFrameBytes = 0;
+    int outputFrameBytes = 0;
+    long long framesIn = 0;
+    long long framesOut = 0;
     bool flushed = false;
     std::vector<Uint8> input;
+
+    // What the input put in so far lasts at the output's rate.
+    long long ExpectedFrames() const { return framesIn * toRate / fromRate; }
   };
 
   WaveConverter() = default;
   bool AddStep(SDL_AudioFormat fromFormat, Uint8 fromChannels, int fromRate, SDL_AudioFormat toFormat,
                Uint8 toChannels, int toRate);
-  int ReadStep(std::size_t step, Uint8* out, int length);
+  int ReadStep(std::size_t index, Uint8* out, int length);
+  void Finish(Step& step);
   int ReadWave(Uint8* out, int length);
 
   Uint8* wave_ = nullptr;
