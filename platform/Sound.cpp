@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,9 @@ constexpr Uint16 kBufferFrames = 1024;
 // this the player's thread is left to the end of the process.
 constexpr std::chrono::milliseconds kStopWait(100);
 
+// Players whose thread has not ended yet.
+std::atomic<int> runningPlayers{0};
+
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
@@ -52,6 +56,7 @@ class PlayerState {
     SDL_TLSCleanup();
     {
       std::lock_guard lock(mutex_);
+      --runningPlayers;
       finished_ = true;
     }
     wake_.notify_all();
@@ -181,6 +186,7 @@ class PlayerState {
 class SoundPlayer {
  public:
   SoundPlayer() : state_(std::make_shared<PlayerState>()) {
+    ++runningPlayers;
     std::thread([state = state_] { state->Run(); }).detach();
   }
   ~SoundPlayer() { state_->Stop(); }
@@ -210,3 +216,5 @@ void PlaySoundAsync(const std::string& fileName) {
 }
 
 void StopSoundPlayer() { Player().reset(); }
+
+bool SoundPlayerStillRunning() { return runningPlayers > 0; }

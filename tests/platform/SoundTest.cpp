@@ -141,6 +141,19 @@ std::size_t AudibleFrames(const std::vector<char>& audio) {
   return first ? (last - *first) / kDeviceFrameBytes + 1 : 0;
 }
 
+// Whether a thread of this process waits in write(2): the device thread, once
+// the pipe it writes to is full.
+bool AThreadWaitsInWrite() {
+  constexpr int kWrite = 1;  // the system call's number on Linux
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    int number = -1;
+    std::ifstream(task.path() / "syscall") >> number;
+    if (number == kWrite) return true;
+  }
+  return false;
+}
+
 // What the device played from its first audible sample on.
 std::vector<char> OpeningOf(const std::vector<char>& audio) {
   for (std::size_t i = 0; i + 1 < audio.size(); i += 2) {
@@ -185,6 +198,7 @@ TEST_F(SoundTest, AOneHertzWavePlaysAtTheDevicesPaceAndStopsAtOnce) {
   const Uint64 asked = SDL_GetTicks64();
   StopSoundPlayer();
   EXPECT_LT(SDL_GetTicks64() - asked, 500u);
+  EXPECT_FALSE(SoundPlayerStillRunning()) << "the player's thread outlived the stop";
   const std::size_t stoppedAt = Played().size();
   SDL_Delay(100);
   EXPECT_EQ(Played().size(), stoppedAt) << "the device went on playing";
@@ -267,14 +281,17 @@ TEST_F(SoundTest, StopsAtOnceWhileTheDeviceIsStalled) {
     int buffered = 0;
     return ioctl(reader, FIONREAD, &buffered) == 0 && buffered >= capacity;
   })) << "the pipe never filled";
+  ASSERT_TRUE(WaitFor(AThreadWaitsInWrite)) << "the device never got stuck in its write";
 
   const Uint64 asked = SDL_GetTicks64();
   StopSoundPlayer();
   EXPECT_LT(SDL_GetTicks64() - asked, 500u);
+  EXPECT_TRUE(SoundPlayerStillRunning()) << "the device let go of its write";
 
   // Reading on lets the device thread go; it closes the pipe once it ends.
   const bool released = WaitFor([&] { return read(reader, buffer.data(), buffer.size()) == 0; });
   EXPECT_TRUE(released) << "the device thread is still writing";
+  EXPECT_TRUE(WaitFor([] { return !SoundPlayerStillRunning(); })) << "the player's thread never ended";
   // Closing with a writer left would end this process by SIGPIPE.
   if (released) close(reader);
 }

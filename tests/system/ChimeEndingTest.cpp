@@ -34,6 +34,8 @@ constexpr milliseconds kChimeTimeout(8000);
 constexpr milliseconds kExitTimeout(5000);
 constexpr double kExitLimit = 0.5;  // seconds from the request to the exit
 constexpr int kAudible = 1000;
+// How long the device stays stalled before the end.
+constexpr milliseconds kStalledFor(1000);
 
 // 1,000 loud 16-bit samples at 1 Hz.
 void WriteOneHertzChime(const SketchFolder& folder) {
@@ -55,6 +57,19 @@ bool HasAudibleSample(const std::vector<char>& audio) {
   return false;
 }
 
+// Whether a thread of the program waits in write(2).
+bool WaitsInWrite(pid_t program) {
+  constexpr int kWrite = 1;  // the system call's number on Linux
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/task", error)) {
+    int number = -1;
+    std::ifstream(task.path() / "syscall") >> number;
+    if (number == kWrite) return true;
+  }
+  return false;
+}
+
 // Where SDL's disk driver writes what the device plays, and how the test
 // tells that the chime is playing.
 class AudioSink {
@@ -63,7 +78,7 @@ class AudioSink {
   virtual std::filesystem::path Path() const = 0;
   // Waits until the device plays the chime, and for a stalling sink until the
   // device can write no more.
-  virtual bool WaitUntilPlaying() = 0;
+  virtual bool WaitUntilPlaying(pid_t program) = 0;
 };
 
 // A plain file, at the pace of a real device.
@@ -71,7 +86,7 @@ class FileSink : public AudioSink {
  public:
   explicit FileSink(std::filesystem::path path) : path_(std::move(path)) {}
   std::filesystem::path Path() const override { return path_; }
-  bool WaitUntilPlaying() override {
+  bool WaitUntilPlaying(pid_t) override {
     return WaitUntil(
         [&] {
           std::ifstream in(path_, std::ios::binary);
@@ -99,11 +114,15 @@ class StalledSink : public AudioSink {
   StalledSink& operator=(const StalledSink&) = delete;
 
   std::filesystem::path Path() const override { return path_; }
-  bool WaitUntilPlaying() override {
+  bool WaitUntilPlaying(pid_t program) override {
     if (reader_ < 0) return false;
-    int capacity = fcntl(reader_, F_GETPIPE_SZ);
-    return WaitUntil([&] { return HeardChime(); }, kChimeTimeout) &&
-           WaitUntil([&] { return Buffered() >= capacity; }, kChimeTimeout);
+    if (!WaitUntil([&] { return HeardChime(); }, kChimeTimeout)) return false;
+    if (!WaitUntil([&] { return Full() && WaitsInWrite(program); }, kChimeTimeout)) return false;
+    // The first moments of a stall never held the end; a device left stalled
+    // a while once did, for good (the exit's flushing of open files waited on
+    // the device's own file).
+    Pause(kStalledFor);
+    return true;
   }
 
  private:
@@ -115,9 +134,9 @@ class StalledSink : public AudioSink {
     return HasAudibleSample(buffer);
   }
 
-  int Buffered() const {
+  bool Full() const {
     int bytes = 0;
-    return ioctl(reader_, FIONREAD, &bytes) == 0 ? bytes : 0;
+    return ioctl(reader_, FIONREAD, &bytes) == 0 && bytes >= fcntl(reader_, F_GETPIPE_SZ);
   }
 
   std::filesystem::path path_;
@@ -165,7 +184,7 @@ TEST_P(ChimeEndingTest, EndsAtOnceWithCodeZeroWhileTheChimePlays) {
   SketchSession sketch(folder, options);
   std::optional<XClient::WindowInfo> window = sketch.WaitForMainWindow();
   ASSERT_TRUE(window);
-  ASSERT_TRUE(sink->WaitUntilPlaying()) << "the chime did not play";
+  ASSERT_TRUE(sink->WaitUntilPlaying(sketch.Program().Pid())) << "the chime did not play";
 
   const auto asked = std::chrono::steady_clock::now();
   switch (GetParam().ending) {
