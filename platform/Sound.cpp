@@ -16,8 +16,8 @@
 namespace {
 
 // The format the device is asked for, which any sound card takes; the device
-// may still choose its own rate, channels and sample format, and every wave is
-// converted to whatever it chose. Never the wave's own format: a wave's header
+// may still choose its own rate and channels, and every wave is converted to
+// whatever it chose. Never the wave's own format: a wave's header
 // would otherwise decide how long SDL's device thread sleeps per buffer (over
 // an hour at 1 Hz), and closing the device waits for that sleep.
 constexpr int kDeviceRate = 48000;
@@ -175,10 +175,10 @@ class PlayerState {
   bool stopping_ = false;
   bool finished_ = false;
   bool played_ = false;  // the chime has ended: the device may close
-  // Touched on the player's thread, and on the device thread under the
-  // device's lock.
+  // Touched on the player's thread only.
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec deviceSpec_{};
+  // Also read by the device thread, and changed only under the device's lock.
   std::unique_ptr<WaveConverter> playing_;
 };
 
