@@ -22,9 +22,10 @@ namespace {
 // an hour at 1 Hz), and closing the device waits for that sleep.
 constexpr int kDeviceRate = 48000;
 constexpr Uint8 kDeviceChannels = 2;
-// Frames per device buffer: small enough that a chime starts without a
-// noticeable delay, large enough that the device thread rarely wakes.
-constexpr Uint16 kBufferFrames = 1024;
+// Frames per device buffer, about 43 ms at 48 kHz: short enough that a chime
+// starts without a noticeable delay, long enough that the device thread
+// rarely wakes.
+constexpr Uint16 kBufferFrames = 2048;
 
 // How long the end waits for the player to close its device. A stalled sound
 // server or a device that blocks its writer would hold the end for ever; past

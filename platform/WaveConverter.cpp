@@ -47,13 +47,18 @@ std::unique_ptr<WaveConverter> WaveConverter::Open(const std::string& path, cons
   if (rates.empty()) return nullptr;
   // First into floating point at the wave's own rate, where silence is 0
   // whatever the wave's sample format; SDL resamples in floating point anyway.
-  if (!converter->AddStep(wave.format, wave.channels, wave.freq, AUDIO_F32SYS, device.channels, wave.freq)) {
+  // The channels change only in the last step, so that a mono wave is
+  // resampled once, not once per channel of the device.
+  if (!converter->AddStep(wave.format, wave.channels, wave.freq, AUDIO_F32SYS, wave.channels, wave.freq)) {
     return nullptr;
   }
   int rate = wave.freq;
   for (std::size_t i = 0; i < rates.size(); ++i) {
-    SDL_AudioFormat format = i + 1 == rates.size() ? device.format : AUDIO_F32SYS;
-    if (!converter->AddStep(AUDIO_F32SYS, device.channels, rate, format, device.channels, rates[i])) return nullptr;
+    const bool last = i + 1 == rates.size();
+    if (!converter->AddStep(AUDIO_F32SYS, wave.channels, rate, last ? device.format : AUDIO_F32SYS,
+                            last ? device.channels : wave.channels, rates[i])) {
+      return nullptr;
+    }
     rate = rates[i];
   }
   return converter;
