@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/Cp932.h"
 #include "platform/Errors.h"
 #include "platform/MessageText.h"
+#include "platform/Sound.h"
 #include "platform/TApplication.h"
 #include "ui/Main.h"
 
@@ -58,5 +60,8 @@ int main(int, char** argv) {
     return ReportLastResort(exeFileName, "EOutOfMemory", nullptr, "メモリが足りません");
   }
   application.reset();  // destroys Form1 with its components, then the platform
+  // A sound device stuck in a write would hold the flushing of open files at
+  // exit for ever; nothing of ours is left to flush.
+  if (SoundPlayerStillRunning()) std::_Exit(0);
   return 0;
 }

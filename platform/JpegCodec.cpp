@@ -22,9 +22,23 @@ constexpr int kEmptyInputNumber = 41;
 
 constexpr int kPaletteColours = 236;
 
+// Every scan of a progressive picture is decoded over the whole image, so a
+// small file of tiny scans can keep the codec busy for minutes. Real encoders
+// write a few dozen at most; a picture with more than this is refused as
+// corrupt, under a number of our own that the codec does not use.
+constexpr int kScanLimit = 256;
+constexpr int kTooManyScansNumber = 200;
+static_assert(kTooManyScansNumber > JMSG_LASTMSGCODE, "the number must not be one of the codec's own");
+
 struct ErrorTrap {
   jpeg_error_mgr manager;
   std::jmp_buf escape;
+};
+
+// The codec reports progress after every few rows of every scan it reads.
+struct ScanGuard {
+  jpeg_progress_mgr manager;
+  ErrorTrap* trap;
 };
 
 void EscapeFromCodec(j_common_ptr cinfo) {
@@ -42,6 +56,22 @@ void InstallTrap(jpeg_decompress_struct* cinfo, ErrorTrap* trap) {
   trap->manager.error_exit = EscapeFromCodec;
   trap->manager.emit_message = IgnoreMessage;
   trap->manager.output_message = IgnoreOutput;
+}
+
+void StopAtScanLimit(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->input_scan_number <= kScanLimit) return;
+  // The manager is the first member, so the codec's pointer is the guard's.
+  ErrorTrap* trap = reinterpret_cast<ScanGuard*>(cinfo->progress)->trap;
+  trap->manager.msg_code = kTooManyScansNumber;
+  std::longjmp(trap->escape, 1);
+}
+
+void InstallScanGuard(jpeg_decompress_struct* cinfo, ScanGuard* guard, ErrorTrap* trap) {
+  guard->manager = {};
+  guard->manager.progress_monitor = StopAtScanLimit;
+  guard->trap = trap;
+  cinfo->progress = &guard->manager;
 }
 
 int ShownErrorNumber(int codecNumber) {
@@ -136,6 +166,7 @@ int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader* head
 int DecodeJpeg(JpegDecodeJob* job) {
   jpeg_decompress_struct cinfo{};
   ErrorTrap trap;
+  ScanGuard guard;
   InstallTrap(&cinfo, &trap);
   if (setjmp(trap.escape)) {
     int number = ShownErrorNumber(trap.manager.msg_code);
@@ -143,6 +174,9 @@ int DecodeJpeg(JpegDecodeJob* job) {
     return number;
   }
   jpeg_create_decompress(&cinfo);
+  // Not before: creating the decompressor clears everything but the error
+  // manager.
+  InstallScanGuard(&cinfo, &guard, &trap);
   cinfo.mem->max_memory_to_use = kCodecMemoryLimit;
   // Data that ends early reads as if an end-of-image marker followed.
   jpeg_mem_src(&cinfo, job->data, job->size);

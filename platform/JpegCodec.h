@@ -44,7 +44,8 @@ struct JpegDecodeJob {
 
 // Decodes at full scale with the floating-point inverse DCT and block
 // smoothing, every scan before the first row is read. Rows decoded before a
-// fatal error stay in the target.
+// fatal error stay in the target. A progressive picture of more scans than any
+// encoder writes fails as corrupt, with a number of its own.
 int DecodeJpeg(JpegDecodeJob* job);
 
 // The codec's number for a request it has not the memory for.

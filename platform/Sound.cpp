@@ -2,91 +2,85 @@
 
 #include <SDL2/SDL.h>
 
-#include <algorithm>
+#include <atomic>
 #include <condition_variable>
-#include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include "FilePath.h"
+#include "WaveConverter.h"
 
 namespace {
 
-// Frames per device buffer: small enough that a chime starts without a
-// noticeable delay, large enough that the device thread rarely wakes.
-constexpr Uint16 kBufferFrames = 1024;
+// The format the device is asked for, which any sound card takes; the device
+// may still choose its own rate and channels, and every wave is converted to
+// whatever it chose. Never the wave's own format: a wave's header
+// would otherwise decide how long SDL's device thread sleeps per buffer (over
+// an hour at 1 Hz), and closing the device waits for that sleep.
+constexpr int kDeviceRate = 48000;
+constexpr Uint8 kDeviceChannels = 2;
+// Frames per device buffer, about 43 ms at 48 kHz: short enough that a chime
+// starts without a noticeable delay, long enough that the device thread
+// rarely wakes.
+constexpr Uint16 kBufferFrames = 2048;
 
-// A wave file read into memory, with the format it is in.
-class WaveData {
- public:
-  // Empty when the file is missing, not a regular file, or not a wave file
-  // that SDL can read. A FIFO or device under that name would block the read.
-  explicit WaveData(const std::string& fileName) {
-    std::string path = FileSystemPath(fileName);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return;
-    if (!SDL_LoadWAV(path.c_str(), &spec_, &bytes_, &length_)) bytes_ = nullptr;
-  }
-  ~WaveData() { SDL_FreeWAV(bytes_); }
-  WaveData(const WaveData&) = delete;
-  WaveData& operator=(const WaveData&) = delete;
+// How long the end waits for the player to close its device. A stalled sound
+// server or a device that blocks its writer would hold the end for ever; past
+// this the player's thread is left to the end of the process.
+constexpr std::chrono::milliseconds kStopWait(100);
 
-  bool Playable() const { return bytes_ && length_ > 0; }
-  const SDL_AudioSpec& Format() const { return spec_; }
-  const Uint8* Bytes() const { return bytes_; }
-  Uint32 Length() const { return length_; }
-
- private:
-  SDL_AudioSpec spec_{};
-  Uint8* bytes_ = nullptr;
-  Uint32 length_ = 0;
-};
+// Players whose thread has not ended yet.
+std::atomic<int> runningPlayers{0};
 
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
 
-// The device is opened at a chime, in the chime's own format, and closed again
-// once the chime has played out: SDL's device thread keeps waking even while
-// paused, so between chimes no device is open at all. Opening, closing and
-// every file read happen on a thread of the player's own, so that the caller
-// never waits on the device or the disk.
-class SoundPlayer {
+// Everything the player's thread and SDL's device thread touch. Both threads
+// hold it, so it outlives a thread that is stuck in the audio device while the
+// process ends.
+class PlayerState {
  public:
-  // SDL's subsystems are started and stopped on the main thread, which is the
-  // one that makes and destroys the player.
-  SoundPlayer() : audioReady_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    if (audioReady_) worker_ = std::thread([this] { Run(); });
-  }
-
-  ~SoundPlayer() {
-    if (!audioReady_) return;
+  // Called on the player's own thread: it starts and stops SDL's audio, which
+  // can wait on a sound server, opens and closes the device, which can wait on
+  // the device, and reads the files, which can wait on the disk.
+  void Run() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      Serve();
+      CloseDevice();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // SDL keeps per-thread error text for threads it did not start.
+    SDL_TLSCleanup();
     {
       std::lock_guard lock(mutex_);
-      stopping_ = true;
+      --runningPlayers;
+      finished_ = true;
     }
-    wake_.notify_one();
-    worker_.join();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    wake_.notify_all();
   }
 
-  SoundPlayer(const SoundPlayer&) = delete;
-  SoundPlayer& operator=(const SoundPlayer&) = delete;
-
   void Play(const std::string& fileName) {
-    if (!audioReady_) return;
     {
       std::lock_guard lock(mutex_);
       request_ = fileName;  // only the newest request matters
     }
-    wake_.notify_one();
+    wake_.notify_all();
+  }
+
+  // Asks the thread to stop the sound and end, and waits for it a short while.
+  void Stop() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    wake_.wait_for(lock, kStopWait, [this] { return finished_; });
   }
 
  private:
-  void Run() {
+  void Serve() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
       if (request_) {
@@ -94,69 +88,116 @@ class SoundPlayer {
         lock.unlock();
         Start(fileName);
         lock.lock();
-      } else if (!device_) {
-        wake_.wait(lock);
-      } else if (std::optional<Uint32> left = MillisecondsLeft()) {
-        wake_.wait_for(lock, std::chrono::milliseconds(*left));
-      } else {
+      } else if (device_ && played_) {
+        // SDL's device thread keeps waking even when paused: between chimes
+        // no device is open at all.
         lock.unlock();
         CloseDevice();
         lock.lock();
+      } else {
+        wake_.wait(lock);
       }
     }
-    lock.unlock();
-    CloseDevice();
-    // SDL keeps per-thread error text for threads it did not start.
-    SDL_TLSCleanup();
   }
 
-  // A new chime cuts off the one still playing and starts from the beginning.
+  // A new chime cuts off the one still playing and starts from the beginning;
+  // one that cannot play leaves the old one alone, and opens no device.
   void Start(const std::string& fileName) {
-    WaveData wave(fileName);
-    if (!wave.Playable()) return;
-    if (device_ && !SameFormat(deviceSpec_, wave.Format())) CloseDevice();
-    if (!device_ && !OpenDevice(wave.Format())) return;
-    SDL_ClearQueuedAudio(device_);
-    if (SDL_QueueAudio(device_, wave.Bytes(), wave.Length()) != 0) return;
+    const std::string path = FileSystemPath(fileName);
+    const SDL_AudioSpec target = device_ ? deviceSpec_ : WantedFormat();
+    std::unique_ptr<WaveConverter> chime = WaveConverter::Open(path, target);
+    if (!chime) return;
+    if (!device_) {
+      if (!OpenDevice()) return;
+      if (!SameFormat(deviceSpec_, target)) chime = WaveConverter::Open(path, deviceSpec_);
+      if (!chime) {
+        MarkPlayed();  // the device opened for nothing
+        return;
+      }
+    }
+    SDL_LockAudioDevice(device_);
+    {
+      std::lock_guard lock(mutex_);
+      played_ = false;
+    }
+    std::swap(playing_, chime);
+    SDL_UnlockAudioDevice(device_);
     SDL_PauseAudioDevice(device_, 0);
   }
 
-  bool OpenDevice(const SDL_AudioSpec& format) {
-    SDL_AudioSpec wanted = format;
+  SDL_AudioSpec WantedFormat() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kDeviceRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kDeviceChannels;
     wanted.samples = kBufferFrames;
-    wanted.callback = nullptr;  // fed with SDL_QueueAudio
-    // No changes allowed: SDL converts to whatever the hardware takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec_, 0);
+    wanted.callback = &PlayerState::Feed;
+    wanted.userdata = this;
+    return wanted;
+  }
+
+  // The sample format stays 16-bit signed, whose silence is 0: SDL converts
+  // to the hardware's own if it must.
+  bool OpenDevice() {
+    SDL_AudioSpec wanted = WantedFormat();
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec_,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     return device_ != 0;
   }
 
+  // Stops at once: what is left of the chime is dropped, not played out.
   void CloseDevice() {
     if (!device_) return;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
+    playing_.reset();
   }
 
-  // How long the queued sound still plays; none once the queue has drained.
-  // SDL lets the device's own buffer play out when the device is closed.
-  std::optional<Uint32> MillisecondsLeft() const {
-    Uint32 queued = SDL_GetQueuedAudioSize(device_);
-    if (queued == 0) return std::nullopt;
-    std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(deviceSpec_.freq) * deviceSpec_.channels *
-                                   SDL_AUDIO_BITSIZE(deviceSpec_.format) / 8;
-    std::uint64_t bufferMilliseconds = std::uint64_t{1000} * deviceSpec_.samples / deviceSpec_.freq;
-    // Never less than one buffer: the queue drains a buffer at a time.
-    return static_cast<Uint32>(std::max(std::uint64_t{1000} * queued / bytesPerSecond, bufferMilliseconds) + 1);
+  // On SDL's device thread, with the device locked.
+  static void SDLCALL Feed(void* userdata, Uint8* buffer, int length) {
+    auto* state = static_cast<PlayerState*>(userdata);
+    int filled = state->playing_ ? state->playing_->Read(buffer, length) : 0;
+    SDL_memset(buffer + filled, 0, static_cast<std::size_t>(length - filled));
+    if (filled < length) state->MarkPlayed();
   }
 
-  const bool audioReady_;
+  void MarkPlayed() {
+    {
+      std::lock_guard lock(mutex_);
+      if (played_) return;
+      played_ = true;
+    }
+    wake_.notify_all();
+  }
+
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::string> request_;
   bool stopping_ = false;
-  // Touched on the worker thread only.
+  bool finished_ = false;
+  bool played_ = false;  // the chime has ended: the device may close
+  // Touched on the player's thread only.
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec deviceSpec_{};
-  std::thread worker_;
+  // Also read by the device thread, and changed only under the device's lock.
+  std::unique_ptr<WaveConverter> playing_;
+};
+
+// The player's thread is never joined: it may be stuck in the audio device.
+class SoundPlayer {
+ public:
+  SoundPlayer() : state_(std::make_shared<PlayerState>()) {
+    ++runningPlayers;
+    std::thread([state = state_] { state->Run(); }).detach();
+  }
+  ~SoundPlayer() { state_->Stop(); }
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  void Play(const std::string& fileName) { state_->Play(fileName); }
+
+ private:
+  std::shared_ptr<PlayerState> state_;
 };
 
 std::optional<SoundPlayer>& Player() {
@@ -176,3 +217,5 @@ void PlaySoundAsync(const std::string& fileName) {
 }
 
 void StopSoundPlayer() { Player().reset(); }
+
+bool SoundPlayerStillRunning() { return runningPlayers > 0; }

@@ -7,10 +7,17 @@
 // device, is not reported: the sound just does not play.
 void PlaySoundAsync(const std::string& fileName);
 
-// Starts the audio subsystem and the player's thread; call on the main thread.
-// The device itself opens only when a sound plays.
+// Starts the player's thread, which starts the audio subsystem, so that a
+// sound server that does not answer holds no one else. The device itself
+// opens only when a sound plays.
 void StartSoundPlayer();
 
-// Stops the player, closes the audio device and the audio subsystem (at
-// shutdown, on the main thread).
+// Stops the sound at once and the player with it: its thread closes the audio
+// device and the audio subsystem. Waits for that only briefly, since a
+// stalled device can hold it for ever; the thread is then left running.
 void StopSoundPlayer();
+
+// Whether a stopped player's thread is still inside the audio device. The
+// process should then end without flushing its open files: the device may
+// hold one whose write blocks for good (a pipe nobody reads, say).
+bool SoundPlayerStillRunning();

@@ -1,11 +1,13 @@
 // The program against what a careless or hostile setup hands it: a folder or
-// a stub where the picture should be, a picture cut short or too large to
-// hold, a wave file of noise, no sound card and no Japanese font. It neither crashes nor hangs,
-// opens its window and reports exactly what it must, or nothing.
+// a stub where the picture should be, a picture cut short, too large to hold
+// or of endless scans, a wave file of noise, no sound card and no Japanese
+// font. It neither crashes nor hangs, opens its window and reports exactly
+// what it must, or nothing.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "SketchSession.h"
 #include "TestPattern.h"
 #include "Waiting.h"
+#include "tests/ManyScanJpeg.h"
 
 namespace {
 
@@ -129,6 +132,59 @@ TEST_P(HostilePictureTest, BoxComesBeforeTheWindowThenTheWindowOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePictureTest, testing::ValuesIn(kUnloadablePictures),
                          [](const testing::TestParamInfo<UnloadablePictureCase>& info) { return info.param.name; });
+
+// ---- Pictures that load but fail in the first paint: the window first, the
+// box over it within a second, and then a window that answers.
+
+constexpr double kBoxLimit = 1.0;  // seconds from the window to the box
+
+// 4096 x 4096 grey, in 20,000 scans of a few dozen bytes each: a codec that
+// decoded them all would pass over the whole picture 20,000 times.
+void WriteScanBomb(const SketchFolder& folder) {
+  const std::filesystem::path script = folder.ScratchPath("scans.txt");
+  WriteFile(script, many_scans::kGreyscaleTwoScans);
+  folder.WritePicture(RgbImage(4096, 4096), {"-grayscale", "-scans", script.string()});
+  folder.WritePictureBytes(many_scans::WithScans(ReadBytes(folder.PicturePath()), 20000));
+}
+
+struct UndecodablePictureCase {
+  std::string name;
+  std::function<void(const SketchFolder&)> prepare;
+};
+
+void PrintTo(const UndecodablePictureCase& c, std::ostream* out) { *out << c.name; }
+
+const UndecodablePictureCase kUndecodablePictures[] = {
+    {"Empty", [](const SketchFolder& f) { f.WritePictureBytes(""); }},
+    {"TwentyThousandScans", WriteScanBomb},
+};
+
+class HostileDecodeTest : public testing::TestWithParam<UndecodablePictureCase> {};
+
+TEST_P(HostileDecodeTest, BoxComesOverTheWindowAtOnceAndTheWindowAnswersAfterIt) {
+  SketchFolder folder;
+  GetParam().prepare(folder);
+  SketchSession sketch(folder);
+
+  std::optional<XClient::WindowInfo> window = sketch.WaitForMainWindow();
+  ASSERT_TRUE(window) << "standard error: " << sketch.ErrorOutput();
+  const auto shown = std::chrono::steady_clock::now();
+  std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - shown).count();
+  ASSERT_TRUE(box) << "no message box";
+  EXPECT_LT(seconds, kBoxLimit);
+
+  sketch.Input().TypeKey(box->id, XK_Return);
+  ASSERT_TRUE(WaitUntil([&] { return !sketch.MessageBox(); }, kPaintTimeout)) << "the box did not close";
+  sketch.X().SendDeleteWindow(window->id);
+  std::optional<int> code = sketch.Program().WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code) << "the window did not answer its close box";
+  EXPECT_EQ(*code, 0) << "standard error: " << sketch.ErrorOutput();
+  EXPECT_EQ(BoxesMapped(sketch), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, HostileDecodeTest, testing::ValuesIn(kUndecodablePictures),
+                         [](const testing::TestParamInfo<UndecodablePictureCase>& info) { return info.param.name; });
 
 // ---- A picture cut short: what was read shows, and nothing is reported.
 

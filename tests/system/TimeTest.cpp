@@ -67,9 +67,9 @@ TEST_P(StreakTest, IsAsWideAsTheTimeOfDayText) {
 INSTANTIATE_TEST_SUITE_P(TimesOfDay, StreakTest, testing::ValuesIn(kStreaks),
                          [](const testing::TestParamInfo<StreakCase>& info) { return info.param.name; });
 
-// The program opens its sound device at the first chime, in the wave file's
-// own format, and SDL's disk driver then writes what it plays to a file at the
-// pace of a real device. So the file appears when the chime is asked for, and
+// The program opens its sound device at the first chime, for 16-bit stereo at
+// 48 kHz, which SDL's disk driver grants, and the driver then writes what it
+// plays to a file at the pace of a real device. So the file appears when the chime is asked for, and
 // it begins with the chime.
 constexpr milliseconds kAudioTimeout(8000);
 // Ticks come every 60 ms once the window is up, the first one at once or
@@ -91,7 +91,7 @@ std::uint32_t LittleEndianAt(const std::vector<char>& bytes, std::size_t at, int
   return value;
 }
 
-// The format of 16-bit PCM audio, as the wave file's header gives it.
+// The format of 16-bit PCM audio.
 struct AudioFormat {
   int framesPerSecond;
   int bytesPerFrame;
@@ -102,13 +102,7 @@ struct AudioFormat {
   }
 };
 
-// From the canonical 44-byte header: "RIFF", size, "WAVE", then the format chunk.
-std::optional<AudioFormat> WaveFormatOf(const std::filesystem::path& wave) {
-  std::vector<char> bytes = ReadAll(wave);
-  if (bytes.size() < 44 || std::string(bytes.begin() + 8, bytes.begin() + 16) != "WAVEfmt ") return std::nullopt;
-  if (LittleEndianAt(bytes, 34, 2) != 16) return std::nullopt;  // bits per sample
-  return AudioFormat{static_cast<int>(LittleEndianAt(bytes, 24, 4)), static_cast<int>(LittleEndianAt(bytes, 32, 2))};
-}
+constexpr AudioFormat kDeviceFormat{48000, 4};
 
 // Seconds into the audio of the first sample that is not silence.
 std::optional<double> FirstSoundAt(const std::vector<char>& audio, const AudioFormat& format) {
@@ -165,9 +159,7 @@ TEST_P(ChimeTest, StartsOnTheTickThatTheSeedGives) {
     EXPECT_GE(askedFor, kEarlyLimit);
   }
 
-  std::optional<AudioFormat> format = WaveFormatOf(folder.Root() / "[]" / "r1.wav");
-  ASSERT_TRUE(format) << "the chime written is not 16-bit PCM";
-  const std::size_t needed = format->BytesFor(2 * kChimeStartLimit);
+  const std::size_t needed = kDeviceFormat.BytesFor(2 * kChimeStartLimit);
   ASSERT_TRUE(WaitUntil(
       [&] {
         std::uintmax_t size = std::filesystem::file_size(audioFile, error);
@@ -175,7 +167,7 @@ TEST_P(ChimeTest, StartsOnTheTickThatTheSeedGives) {
       },
       kAudioTimeout))
       << "the sound device wrote too little";
-  std::optional<double> first = FirstSoundAt(ReadAll(audioFile), *format);
+  std::optional<double> first = FirstSoundAt(ReadAll(audioFile), kDeviceFormat);
   ASSERT_TRUE(first) << "the device played silence";
   EXPECT_LT(*first, kChimeStartLimit);
 }
