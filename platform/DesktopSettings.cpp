@@ -49,7 +49,6 @@ DesktopSettings::~DesktopSettings() {
 void DesktopSettings::Poll() {
   if (!connectionTried_) {
     connectionTried_ = true;
-    clicks_.Install();
     if (Connect()) Refresh();
     return;
   }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "DoubleClickSettings.h"
-#include "ServerTimedClicks.h"
 
 struct _XDisplay;
 
 // Follows the desktop's double-click time and distance, published by its
-// XSETTINGS manager, and hands them to the window system's click counting,
-// which it makes count by the X server's press times. Until a manager is
-// heard from, and whenever none runs, the defaults hold.
+// XSETTINGS manager, and hands them to the window system's click counting
+// through SDL's hints. Until a manager is heard from, and whenever none runs,
+// the defaults hold.
 // It keeps an X connection of its own, so that nothing it waits for can take
 // events from the windows' connection.
 class DesktopSettings {
@@ -39,5 +38,4 @@ class DesktopSettings {
   unsigned long managerMessage_ = 0;
   unsigned long manager_ = 0;
   DoubleClickSettings applied_;
-  ServerTimedClicks clicks_;
 };

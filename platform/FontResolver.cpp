@@ -104,12 +104,7 @@ PatternPtr RequestPattern(FcConfig* config, const std::string& family, bool need
 
 // The desktop's ordinary sans-serif face, as its configuration names it.
 std::optional<FontFile> SansSerifFile(FcConfig* config) {
-  PatternPtr request(FcPatternCreate());
-  FcPatternAddString(request.get(), FC_FAMILY, Utf8("sans-serif"));
-  FcPatternAddInteger(request.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(request.get(), FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(config, request.get(), FcMatchPattern);
-  FcDefaultSubstitute(request.get());
+  PatternPtr request = RequestPattern(config, "sans-serif", false);
   FcResult result = FcResultNoMatch;
   PatternPtr match(FcFontMatch(config, request.get(), &result));
   if (!match) return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_syswm.h>
 
+#include <utility>
+
 namespace {
 
 // SDL's own defaults, for hints that nobody has set.
@@ -27,8 +29,9 @@ ServerTimedClicks::~ServerTimedClicks() {
 }
 
 void ServerTimedClicks::Install() {
+  if (std::exchange(installTried_, true)) return;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (installed_ || !driver || SDL_strcmp(driver, "x11") != 0) return;
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
   // SDL then queues a copy of each X event just before the events it makes
   // of it; the message loop passes them over.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

@@ -20,8 +20,8 @@ class ServerTimedClicks {
   ServerTimedClicks(const ServerTimedClicks&) = delete;
   ServerTimedClicks& operator=(const ServerTimedClicks&) = delete;
 
-  // Starts watching presses; only with the X11 video driver up, where SDL can
-  // hand over the server's own events.
+  // Starts watching presses, once; only with the X11 video driver up, where
+  // SDL can hand over the server's own events.
   void Install();
 
  private:
@@ -34,6 +34,7 @@ class ServerTimedClicks {
   static int SDLCALL Watch(void* self, SDL_Event* event);
   void Take(SDL_Event& event);
 
+  bool installTried_ = false;
   bool installed_ = false;
   // The server's press that SDL is turning into the next button event.
   std::optional<Press> pending_;

@@ -191,8 +191,10 @@ std::vector<TApplication::TimerEntry>::iterator TApplication::NextTimer() {
 }
 
 void TApplication::Idle() {
-  // First, so that the settings hold for the presses that the next turn takes.
+  // First, so that the settings and their timing hold for the presses that
+  // the next turn takes.
   desktopSettings_.Poll();
+  serverTimedClicks_.Install();
   for (TCustomForm* form : windows_) Guarded([form] { form->CheckMouseLeave(); });
   // Not before: reaching a sound server can take longer than the whole first
   // frame. Once the loop has nothing left to do the frame is out.

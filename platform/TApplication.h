@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DesktopSettings.h"
+#include "ServerTimedClicks.h"
 #include "TComponent.h"
 #include "TCustomForm.h"
 
@@ -100,6 +101,7 @@ class TApplication : public TComponent {
   std::vector<TCustomForm*> windows_;
   std::vector<TimerEntry> timers_;
   DesktopSettings desktopSettings_;
+  ServerTimedClicks serverTimedClicks_;
 };
 
 extern TApplication* Application;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "Cp932.h"
@@ -55,6 +56,19 @@ void SetFrameButtons(Display* display, Window window, bool maximize, bool minimi
                   reinterpret_cast<const unsigned char*>(&hints), 5);
 }
 
+// The X connection and window behind an SDL window; nothing off X.
+struct X11Target {
+  Display* display;
+  Window window;
+};
+
+std::optional<X11Target> X11TargetOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return X11Target{info.info.x11.display, info.info.x11.window};
+}
+
 void SetAtomListProperty(Display* display, Window window, const char* property, const std::vector<const char*>& names) {
   std::vector<Atom> atoms;
   for (const char* name : names) atoms.push_back(XInternAtom(display, name, False));
@@ -99,11 +113,9 @@ void KeepXErrorsNonFatal() {
 }
 
 void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool hasOwner) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  Window xwindow = info.info.x11.window;
+  std::optional<X11Target> target = X11TargetOf(window);
+  if (!target) return;
+  auto [display, xwindow] = *target;
   SetClass(display, xwindow, windowClass);
   SetAtomListProperty(display, xwindow, "_NET_WM_WINDOW_TYPE", {"_NET_WM_WINDOW_TYPE_DIALOG"});
   if (hasOwner) SetAtomListProperty(display, xwindow, "_NET_WM_STATE", {"_NET_WM_STATE_SKIP_TASKBAR"});
@@ -113,11 +125,9 @@ void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool h
 
 void ApplyWindowManagerHints(SDL_Window* window, const std::string& iconName, bool maximizeButton,
                              bool minimizeButton) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  Display* display = info.info.x11.display;
-  Window xwindow = info.info.x11.window;
+  std::optional<X11Target> target = X11TargetOf(window);
+  if (!target) return;
+  auto [display, xwindow] = *target;
   SetIconName(display, xwindow, Cp932ToUtf8(iconName));
   SetFrameButtons(display, xwindow, maximizeButton, minimizeButton);
   XFlush(display);

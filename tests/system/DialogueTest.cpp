@@ -24,29 +24,6 @@ constexpr milliseconds kPastDoubleClick(650);
 constexpr milliseconds kColourTimeout(400);
 constexpr milliseconds kExitTimeout(5000);
 
-// Well inside the picture, away from every label.
-constexpr int kPictureX = 150;
-constexpr int kPictureY = 220;
-
-bool IsWhite(Rgb c) { return c.r >= 220 && c.g >= 220 && c.b >= 220; }
-bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <= 170; }
-
-bool StarsAre(PaintedSketch& sketch, bool (*colour)(Rgb)) {
-  std::optional<Rgb> ink = sketch.StrongestInk(kStarsArea);
-  return ink && colour(*ink);
-}
-
-std::string StarsColour(PaintedSketch& sketch) {
-  std::optional<Rgb> ink = sketch.StrongestInk(kStarsArea);
-  std::ostringstream text;
-  if (ink) {
-    text << "the stars' strongest pixel is " << *ink;
-  } else {
-    text << "no stars";
-  }
-  return text.str();
-}
-
 // The talk label as it looks after each of the first steps, taken from
 // single clicks spaced beyond the double-click time, each seen to arrive.
 std::vector<RgbImage> TalkAfterSteps(int lastStep) {
@@ -178,19 +155,19 @@ TEST(DialogueTest, StarsTurnNavyUnderThePointerAndWhiteWhenItLeaves) {
   PaintedSketch sketch;
   ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
   SketchSession& session = sketch.Session();
-  EXPECT_TRUE(StarsAre(sketch, IsWhite)) << StarsColour(sketch);
+  EXPECT_TRUE(sketch.StarsAre(IsWhite)) << sketch.StarsColour();
 
   session.MoveTo(kStarsCentreX, kStarsCentreY);
-  EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+  EXPECT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) << sketch.StarsColour();
   // Off the stars onto the picture.
   session.MoveTo(kPictureX, kPictureY);
-  EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) << StarsColour(sketch);
+  EXPECT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsWhite); }, kColourTimeout)) << sketch.StarsColour();
 
   session.MoveTo(kStarsCentreX, kStarsCentreY);
-  EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+  EXPECT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) << sketch.StarsColour();
   // Straight out of the window, with no move over anything else in it.
   session.Input().MoveTo(10, 10);
-  EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) << StarsColour(sketch);
+  EXPECT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsWhite); }, kColourTimeout)) << sketch.StarsColour();
 }
 
 struct FlickCase {
@@ -230,16 +207,16 @@ TEST_P(HoverFlickTest, StarsEndInTheColourOfWhereThePointerIs) {
   for (int flick = 1; flick <= 5; ++flick) {
     SCOPED_TRACE("flick " + std::to_string(flick));
     session.MoveTo(kPictureX, kPictureY);
-    ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) << StarsColour(sketch);
+    ASSERT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsWhite); }, kColourTimeout)) << sketch.StarsColour();
     session.MoveThrough(GetParam().path);
     if (GetParam().navyAfter) {
-      EXPECT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+      EXPECT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) << sketch.StarsColour();
     } else {
       Pause(kSettle);
-      EXPECT_TRUE(StarsAre(sketch, IsWhite)) << StarsColour(sketch);
+      EXPECT_TRUE(sketch.StarsAre(IsWhite)) << sketch.StarsColour();
     }
     session.MoveTo(kStarsCentreX, kStarsCentreY);
-    ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+    ASSERT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) << sketch.StarsColour();
   }
 }
 
@@ -253,14 +230,14 @@ TEST(DialogueTest, TheHundredAndFifteenthClickEndsTheProgram) {
   ASSERT_TRUE(sketch.Ready()) << sketch.Problem();
   SketchSession& session = sketch.Session();
   session.MoveTo(kStarsCentreX, kStarsCentreY);
-  ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) << StarsColour(sketch);
+  ASSERT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) << sketch.StarsColour();
 
   for (int click = 1; click <= 114; ++click) session.Input().Click(Button1);
   // Input is handled in order: once the stars have seen the pointer leave,
   // every click before has been handled.
   session.MoveTo(kPictureX, kPictureY);
-  ASSERT_TRUE(WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kStepTimeout))
-      << (session.Program().Running() ? StarsColour(sketch) : "the program ended before the 115th click");
+  ASSERT_TRUE(WaitUntil([&] { return sketch.StarsAre(IsWhite); }, kStepTimeout))
+      << (session.Program().Running() ? sketch.StarsColour() : "the program ended before the 115th click");
   Pause(kSettle);
   ASSERT_TRUE(session.Program().Running()) << "the program ended before the 115th click";
   EXPECT_FALSE(sketch.Ink(kTalkFirstLine).empty()) << "the closing line is not shown";

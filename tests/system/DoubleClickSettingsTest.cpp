@@ -25,17 +25,6 @@ constexpr milliseconds kSettle(300);
 // A leave is noticed within one 60 ms tick; the rest is room for a busy machine.
 constexpr milliseconds kColourTimeout(3000);
 
-constexpr int kPictureX = 150;
-constexpr int kPictureY = 220;
-
-bool IsWhite(Rgb c) { return c.r >= 220 && c.g >= 220 && c.b >= 220; }
-bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <= 170; }
-
-bool StarsAre(PaintedSketch& sketch, bool (*colour)(Rgb)) {
-  std::optional<Rgb> ink = sketch.StrongestInk(kStarsArea);
-  return ink && colour(*ink);
-}
-
 // Step 1 writes the first line of the talk label, step 2 adds the fourth,
 // step 3 replaces both with one first line, step 4 blanks the label.
 bool FirstLineShown(PaintedSketch& sketch) { return !sketch.Ink(kTalkFirstLine).empty(); }
@@ -49,11 +38,11 @@ bool ThirdStepShown(PaintedSketch& sketch) { return FirstLineShown(sketch) && !F
 ::testing::AssertionResult ProgramHasCaughtUp(PaintedSketch& sketch) {
   SketchSession& session = sketch.Session();
   session.MoveTo(kStarsCentreX, kStarsCentreY);
-  if (!WaitUntil([&] { return StarsAre(sketch, IsNavy); }, kColourTimeout)) {
+  if (!WaitUntil([&] { return sketch.StarsAre(IsNavy); }, kColourTimeout)) {
     return ::testing::AssertionFailure() << "the stars did not turn navy under the pointer";
   }
   session.MoveTo(kPictureX, kPictureY);
-  if (!WaitUntil([&] { return StarsAre(sketch, IsWhite); }, kColourTimeout)) {
+  if (!WaitUntil([&] { return sketch.StarsAre(IsWhite); }, kColourTimeout)) {
     return ::testing::AssertionFailure() << "the stars did not turn white when the pointer left";
   }
   return ::testing::AssertionSuccess();

@@ -24,6 +24,11 @@ std::vector<PixelAt> Differences(const RgbImage& shown, const RgbImage& expected
 // "n pixels differ, first at (x, y): shown ... expected ..." for a failure.
 std::string Describe(const std::vector<PixelAt>& differences, const RgbImage& shown, const RgbImage& expected);
 
+// The stars' colours: white, and navy under the pointer, with room for the
+// edges of glyphs.
+inline bool IsWhite(Rgb c) { return c.r >= 220 && c.g >= 220 && c.b >= 220; }
+inline bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <= 170; }
+
 // How far to the right of `left` the pixels that differ reach in the area
 // (0 when none differ).
 int ExtentFrom(int left, const std::vector<PixelAt>& differences);

@@ -1,6 +1,7 @@
 #include "PaintedSketch.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "JpegTools.h"
 #include "SketchLayout.h"
@@ -57,4 +58,20 @@ std::optional<Rgb> PaintedSketch::StrongestInk(Area area) {
     }
   }
   return strongest;
+}
+
+bool PaintedSketch::StarsAre(bool (*colour)(Rgb)) {
+  std::optional<Rgb> ink = StrongestInk(kStarsArea);
+  return ink && colour(*ink);
+}
+
+std::string PaintedSketch::StarsColour() {
+  std::optional<Rgb> ink = StrongestInk(kStarsArea);
+  std::ostringstream text;
+  if (ink) {
+    text << "the stars' strongest pixel is " << *ink;
+  } else {
+    text << "no stars";
+  }
+  return text.str();
 }

@@ -28,6 +28,10 @@ class PaintedSketch {
   std::vector<PixelAt> Ink(Area area, int tolerance = 40);
   // The ink pixel that stands out most from the picture below it.
   std::optional<Rgb> StrongestInk(Area area);
+  // Whether the stars are drawn in that colour, and what they are drawn in,
+  // for a failure message.
+  bool StarsAre(bool (*colour)(Rgb));
+  std::string StarsColour();
 
  private:
   SketchFolder folder_;

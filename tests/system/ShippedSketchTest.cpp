@@ -31,14 +31,9 @@ namespace fs = std::filesystem;
 constexpr milliseconds kPaintTimeout(5000);
 constexpr milliseconds kStepTimeout(5000);
 constexpr int kLineHeight = 15;
-// Well inside the picture, away from every label.
-constexpr int kPictureX = 150;
-constexpr int kPictureY = 220;
 
 Area TalkLine(int line) { return {kTalkFirstLine.x, kTalkFirstLine.y + (line - 1) * kLineHeight, kTalkFirstLine.width, kLineHeight}; }
 
-bool IsWhite(Rgb c) { return c.r >= 220 && c.g >= 220 && c.b >= 220; }
-bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <= 170; }
 
 void SaveScreenshot(const RgbImage& shown, const std::string& name) {
   const char* folder = std::getenv("SKETCH_SCREENSHOT_DIR");

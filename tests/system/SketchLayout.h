@@ -19,6 +19,10 @@ inline constexpr int kWindowTop = 145;
 inline constexpr int kClientSize = 337;
 
 inline constexpr Area kPictureArea{8, 8, 321, 321};
+// Well inside the picture, away from every label: where the pointer rests
+// when it is over none of them.
+inline constexpr int kPictureX = 150;
+inline constexpr int kPictureY = 220;
 
 // The start label "* * * * * *" fits itself to about 40 x 12 at (136, 304).
 inline constexpr int kStarsCentreX = 155;

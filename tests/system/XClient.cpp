@@ -58,10 +58,28 @@ XClient::XClient(const std::string& displayName) : display_(Connect(displayName)
 
 XClient::~XClient() { XCloseDisplay(display_); }
 
+std::optional<std::vector<unsigned long>> XClient::PropertyLongs(Window window, const char* property, Atom type) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, type, &actualType,
+                         &format, &items, &after, &data) != Success ||
+      actualType == None) {
+    if (data) XFree(data);
+    return std::nullopt;
+  }
+  // Xlib hands 32-bit items over as longs.
+  std::vector<unsigned long> longs;
+  if (format == 32 && data) longs.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + items);
+  if (data) XFree(data);
+  return longs;
+}
+
 // The window inside a frame that carries WM_STATE, which a window manager
 // sets on the windows it manages; without a manager, the window itself.
 Window XClient::ClientOf(Window topLevel) {
-  Atom wmState = XInternAtom(display_, "WM_STATE", False);
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
@@ -69,18 +87,11 @@ Window XClient::ClientOf(Window topLevel) {
   Window client = topLevel;
   if (!XQueryTree(display_, topLevel, &root, &parent, &children, &count)) return client;
   for (unsigned int i = 0; i < count && client == topLevel; ++i) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, children[i], wmState, 0, 0, False, AnyPropertyType, &type, &format, &items,
-                           &after, &data) == Success && type != 0) {
+    if (PropertyLongs(children[i], "WM_STATE", AnyPropertyType)) {
       client = children[i];
     } else if (Window inner = ClientOf(children[i]); inner != children[i]) {
       client = inner;
     }
-    if (data) XFree(data);
   }
   if (children) XFree(children);
   return client;
@@ -88,23 +99,12 @@ Window XClient::ClientOf(Window topLevel) {
 
 std::vector<std::string> XClient::AtomListProperty(Window window, const char* property) {
   std::vector<std::string> names;
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM, &type,
-                         &format, &items, &after, &data) != Success || !data) {
-    return names;
-  }
-  const Atom* atoms = reinterpret_cast<const Atom*>(data);
-  for (unsigned long i = 0; i < items; ++i) {
-    if (char* name = XGetAtomName(display_, atoms[i])) {
+  for (unsigned long atom : PropertyLongs(window, property, XA_ATOM).value_or(std::vector<unsigned long>{})) {
+    if (char* name = XGetAtomName(display_, atom)) {
       names.emplace_back(name);
       XFree(name);
     }
   }
-  XFree(data);
   return names;
 }
 
@@ -129,21 +129,9 @@ XClient::WindowInfo XClient::Describe(Window topLevel) {
   info.states = AtomListProperty(window, "_NET_WM_STATE");
   Window owner = 0;
   if (XGetTransientForHint(display_, window, &owner)) info.transientFor = owner;
-  {
-    Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display_, window, motif, 0, 5, False, motif, &type, &format, &items, &after, &data) ==
-            Success &&
-        data && items >= 2) {
-      const unsigned long* hints = reinterpret_cast<const unsigned long*>(data);
-      if (hints[0] & 1) info.motifFunctions = hints[1];
-    }
-    if (data) XFree(data);
-  }
+  Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+  std::vector<unsigned long> motifHints = PropertyLongs(window, "_MOTIF_WM_HINTS", motif).value_or(std::vector<unsigned long>{});
+  if (motifHints.size() >= 2 && (motifHints[0] & 1)) info.motifFunctions = motifHints[1];
   XClassHint classHint{};
   if (XGetClassHint(display_, window, &classHint)) {
     info.className = classHint.res_class ? classHint.res_class : "";

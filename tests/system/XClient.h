@@ -76,6 +76,8 @@ class XClient {
  private:
   WindowInfo Describe(Window topLevel);
   Window ClientOf(Window topLevel);
+  // The 32-bit items of a window's property; nothing when it has none.
+  std::optional<std::vector<unsigned long>> PropertyLongs(Window window, const char* property, Atom type);
   std::vector<std::string> AtomListProperty(Window window, const char* property);
   void TakeEvents();
 
