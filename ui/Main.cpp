@@ -3,9 +3,9 @@
 #include <optional>
 #include <variant>
 
-#include "ambience/clock.h"
-#include "ambience/random.h"
-#include "ambience/time_text.h"
+#include "ambience/Clock.h"
+#include "ambience/Random.h"
+#include "ambience/TimeText.h"
 #include "dialogue/TalkStep.h"
 #include "platform/Locale.h"
 #include "platform/Sound.h"

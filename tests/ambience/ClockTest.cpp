@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ambience/clock.h"
-#include "ambience/time_text.h"
+#include "ambience/Clock.h"
+#include "ambience/TimeText.h"
 
 namespace {
 

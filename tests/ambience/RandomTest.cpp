@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ambience/random.h"
+#include "ambience/Random.h"
 
 namespace {
 

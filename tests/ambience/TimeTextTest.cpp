@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ambience/time_text.h"
+#include "ambience/TimeText.h"
 
 namespace {
 

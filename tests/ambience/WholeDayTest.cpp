@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "ambience/time_text.h"
+#include "ambience/TimeText.h"
 
 // Every millisecond of a day, checked against a computation that shares no code
 // with the library: the x87 extended type, in which the time text was first

@@ -1,4 +1,4 @@
-#include "ambience/time_text.h"
+#include "ambience/TimeText.h"
 
 #include <array>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "ambience/clock.h"
-#include "ambience/extended_real.h"
+#include "ambience/Clock.h"
+#include "ambience/ExtendedReal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ambience/extended_real.h"
+#include "ambience/ExtendedReal.h"
 
 #include <cassert>
 #include <cmath>

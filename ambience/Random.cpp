@@ -1,4 +1,4 @@
-#include "ambience/random.h"
+#include "ambience/Random.h"
 
 std::uint32_t RandomState = 0;
 

@@ -1,4 +1,4 @@
-#include "ambience/clock.h"
+#include "ambience/Clock.h"
 
 #include <algorithm>
 #include <ctime>

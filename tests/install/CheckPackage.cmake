@@ -1,5 +1,5 @@
 # cmake -D CPACK=... -D CPACK_CONFIG=... -D WORK_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=...
-#       -D DOCDIR=... -D APP_ID=... -D VERSION=... -P check_package.cmake
+#       -D DOCDIR=... -D APP_ID=... -D VERSION=... -P CheckPackage.cmake
 #
 # Makes the Debian package of this build tree with cpack, as a packager would,
 # and checks it with dpkg-deb: its name, its control fields, and that what it

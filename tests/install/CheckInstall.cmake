@@ -1,5 +1,5 @@
 # cmake -D BUILD_DIR=... -D WORK_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=... -D DOCDIR=...
-#       -D APP_ID=... -D VERSION=... -P check_install.cmake
+#       -D APP_ID=... -D VERSION=... -P CheckInstall.cmake
 
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledTree.cmake")
 
