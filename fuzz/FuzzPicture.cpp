@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "platform/JpegCodec.h"
+#include "platform/graphics/JpegCodec.h"
 
 namespace {
 

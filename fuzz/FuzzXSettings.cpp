@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/DoubleClickSettings.h"
-#include "platform/XSettings.h"
+#include "platform/system/DoubleClickSettings.h"
+#include "platform/system/XSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<XSettingsIntegers> settings = ParseXSettings(data, size);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Events.h"
-#include "platform/TForm.h"
+#include "platform/gui/Events.h"
+#include "platform/gui/TForm.h"
 
 class TApplication;
 class TImage;

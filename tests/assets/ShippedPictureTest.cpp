@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/JpegCodec.h"
+#include "platform/graphics/JpegCodec.h"
 
 namespace {
 

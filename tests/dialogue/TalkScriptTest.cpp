@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Cp932.h"
+#include "platform/system/Cp932.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/TImage.h"
-#include "platform/TLabel.h"
-#include "platform/TextPainter.h"
-#include "tests/platform/HeadlessGui.h"
+#include "platform/gui/TImage.h"
+#include "platform/gui/TLabel.h"
+#include "platform/text/TextPainter.h"
+#include "tests/platform/gui/HeadlessGui.h"
 #include "ui/Main.h"
 
 namespace {

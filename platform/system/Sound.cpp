@@ -1,0 +1,221 @@
+#include "platform/system/Sound.h"
+
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "platform/system/FilePath.h"
+#include "platform/system/WaveConverter.h"
+
+namespace {
+
+// The format the device is asked for, which any sound card takes; the device
+// may still choose its own rate and channels, and every wave is converted to
+// whatever it chose. Never the wave's own format: a wave's header
+// would otherwise decide how long SDL's device thread sleeps per buffer (over
+// an hour at 1 Hz), and closing the device waits for that sleep.
+constexpr int kDeviceRate = 48000;
+constexpr Uint8 kDeviceChannels = 2;
+// Frames per device buffer, about 43 ms at 48 kHz: short enough that a chime
+// starts without a noticeable delay, long enough that the device thread
+// rarely wakes.
+constexpr Uint16 kBufferFrames = 2048;
+
+// How long the end waits for the player to close its device. A stalled sound
+// server or a device that blocks its writer would hold the end for ever; past
+// this the player's thread is left to the end of the process.
+constexpr std::chrono::milliseconds kStopWait(100);
+
+// Players whose thread has not ended yet.
+std::atomic<int> runningPlayers{0};
+
+bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+  return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+// Everything the player's thread and SDL's device thread touch. Both threads
+// hold it, so it outlives a thread that is stuck in the audio device while the
+// process ends.
+class PlayerState {
+ public:
+  // Called on the player's own thread: it starts and stops SDL's audio, which
+  // can wait on a sound server, opens and closes the device, which can wait on
+  // the device, and reads the files, which can wait on the disk.
+  void Run() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      Serve();
+      CloseDevice();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // SDL keeps per-thread error text for threads it did not start.
+    SDL_TLSCleanup();
+    {
+      std::lock_guard lock(mutex_);
+      --runningPlayers;
+      finished_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  void Play(const std::string& fileName) {
+    {
+      std::lock_guard lock(mutex_);
+      request_ = fileName;  // only the newest request matters
+    }
+    wake_.notify_all();
+  }
+
+  // Asks the thread to stop the sound and end, and waits for it a short while.
+  void Stop() {
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    wake_.wait_for(lock, kStopWait, [this] { return finished_; });
+  }
+
+ private:
+  void Serve() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      if (request_) {
+        std::string fileName = *std::exchange(request_, std::nullopt);
+        lock.unlock();
+        Start(fileName);
+        lock.lock();
+      } else if (device_ && played_) {
+        // SDL's device thread keeps waking even when paused: between chimes
+        // no device is open at all.
+        lock.unlock();
+        CloseDevice();
+        lock.lock();
+      } else {
+        wake_.wait(lock);
+      }
+    }
+  }
+
+  // A new chime cuts off the one still playing and starts from the beginning;
+  // one that cannot play leaves the old one alone, and opens no device.
+  void Start(const std::string& fileName) {
+    const std::string path = FileSystemPath(fileName);
+    const SDL_AudioSpec target = device_ ? deviceSpec_ : WantedFormat();
+    std::unique_ptr<WaveConverter> chime = WaveConverter::Open(path, target);
+    if (!chime) return;
+    if (!device_) {
+      if (!OpenDevice()) return;
+      if (!SameFormat(deviceSpec_, target)) chime = WaveConverter::Open(path, deviceSpec_);
+      if (!chime) {
+        MarkPlayed();  // the device opened for nothing
+        return;
+      }
+    }
+    SDL_LockAudioDevice(device_);
+    {
+      std::lock_guard lock(mutex_);
+      played_ = false;
+    }
+    std::swap(playing_, chime);
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  SDL_AudioSpec WantedFormat() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = kDeviceRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kDeviceChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &PlayerState::Feed;
+    wanted.userdata = this;
+    return wanted;
+  }
+
+  // The sample format stays 16-bit signed, whose silence is 0: SDL converts
+  // to the hardware's own if it must.
+  bool OpenDevice() {
+    SDL_AudioSpec wanted = WantedFormat();
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec_,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    return device_ != 0;
+  }
+
+  // Stops at once: what is left of the chime is dropped, not played out.
+  void CloseDevice() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    playing_.reset();
+  }
+
+  // On SDL's device thread, with the device locked.
+  static void SDLCALL Feed(void* userdata, Uint8* buffer, int length) {
+    auto* state = static_cast<PlayerState*>(userdata);
+    int filled = state->playing_ ? state->playing_->Read(buffer, length) : 0;
+    SDL_memset(buffer + filled, 0, static_cast<std::size_t>(length - filled));
+    if (filled < length) state->MarkPlayed();
+  }
+
+  void MarkPlayed() {
+    {
+      std::lock_guard lock(mutex_);
+      if (played_) return;
+      played_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<std::string> request_;
+  bool stopping_ = false;
+  bool finished_ = false;
+  bool played_ = false;  // the chime has ended: the device may close
+  // Touched on the player's thread only.
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec deviceSpec_{};
+  // Also read by the device thread, and changed only under the device's lock.
+  std::unique_ptr<WaveConverter> playing_;
+};
+
+// The player's thread is never joined: it may be stuck in the audio device.
+class SoundPlayer {
+ public:
+  SoundPlayer() : state_(std::make_shared<PlayerState>()) {
+    ++runningPlayers;
+    std::thread([state = state_] { state->Run(); }).detach();
+  }
+  ~SoundPlayer() { state_->Stop(); }
+  SoundPlayer(const SoundPlayer&) = delete;
+  SoundPlayer& operator=(const SoundPlayer&) = delete;
+
+  void Play(const std::string& fileName) { state_->Play(fileName); }
+
+ private:
+  std::shared_ptr<PlayerState> state_;
+};
+
+std::optional<SoundPlayer>& Player() {
+  static std::optional<SoundPlayer> player;
+  return player;
+}
+
+}  // namespace
+
+void StartSoundPlayer() {
+  if (!Player()) Player().emplace();
+}
+
+void PlaySoundAsync(const std::string& fileName) {
+  StartSoundPlayer();
+  Player()->Play(fileName);
+}
+
+void StopSoundPlayer() { Player().reset(); }
+
+bool SoundPlayerStillRunning() { return runningPlayers > 0; }
