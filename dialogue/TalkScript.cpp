@@ -1,4 +1,4 @@
-#include "TalkScript.h"
+#include "dialogue/TalkScript.h"
 
 #include <algorithm>
 #include <array>

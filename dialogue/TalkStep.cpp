@@ -1,6 +1,6 @@
-#include "TalkStep.h"
+#include "dialogue/TalkStep.h"
 
-#include "TalkScript.h"
+#include "dialogue/TalkScript.h"
 
 namespace {
 
