@@ -10,11 +10,11 @@
 #include <new>
 #include <string>
 
+#include "platform/gui/MessageText.h"
+#include "platform/gui/TApplication.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
-#include "platform/gui/MessageText.h"
 #include "platform/system/Sound.h"
-#include "platform/gui/TApplication.h"
 #include "ui/Main.h"
 
 namespace {

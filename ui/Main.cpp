@@ -7,12 +7,12 @@
 #include "ambience/Random.h"
 #include "ambience/TimeText.h"
 #include "dialogue/TalkStep.h"
-#include "platform/system/Locale.h"
-#include "platform/system/Sound.h"
 #include "platform/gui/TApplication.h"
 #include "platform/gui/TImage.h"
 #include "platform/gui/TLabel.h"
 #include "platform/gui/TTimer.h"
+#include "platform/system/Locale.h"
+#include "platform/system/Sound.h"
 
 TForm1* Form1 = nullptr;
 

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/graphics/JpegCodec.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
 #include "platform/system/FilePath.h"
-#include "platform/graphics/JpegCodec.h"
 
 namespace {
 

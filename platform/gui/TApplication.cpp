@@ -7,16 +7,16 @@
 #include <new>
 #include <utility>
 
+#include "platform/graphics/TJPEGImage.h"
+#include "platform/graphics/TPicture.h"
+#include "platform/gui/MessageText.h"
+#include "platform/gui/TMessageForm.h"
+#include "platform/gui/TTimer.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Locale.h"
-#include "platform/gui/MessageText.h"
 #include "platform/system/Screen.h"
 #include "platform/system/Sound.h"
-#include "platform/graphics/TJPEGImage.h"
-#include "platform/gui/TMessageForm.h"
-#include "platform/graphics/TPicture.h"
-#include "platform/gui/TTimer.h"
 #include "platform/system/X11Window.h"
 
 TApplication* Application = nullptr;

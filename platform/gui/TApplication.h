@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/DesktopSettings.h"
-#include "platform/system/ServerTimedClicks.h"
 #include "platform/gui/TComponent.h"
 #include "platform/gui/TCustomForm.h"
+#include "platform/system/DesktopSettings.h"
+#include "platform/system/ServerTimedClicks.h"
 
 class TMessageForm;
 class TTimer;

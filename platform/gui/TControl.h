@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/gui/Events.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/gui/Events.h"
 #include "platform/gui/TComponent.h"
 
 class TCanvas;

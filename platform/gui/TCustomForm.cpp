@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/system/Cp932.h"
-#include "platform/system/Errors.h"
 #include "platform/graphics/TCanvas.h"
 #include "platform/gui/TControl.h"
+#include "platform/system/Cp932.h"
+#include "platform/system/Errors.h"
 
 namespace {
 

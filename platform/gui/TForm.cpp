@@ -1,11 +1,11 @@
 #include "platform/gui/TForm.h"
 
 #include "platform/gui/AppIcon.h"
-#include "platform/system/Screen.h"
 #include "platform/gui/TApplication.h"
 #include "platform/gui/TControl.h"
-#include "platform/text/TextPainter.h"
+#include "platform/system/Screen.h"
 #include "platform/system/X11Window.h"
+#include "platform/text/TextPainter.h"
 
 TForm::TForm(TApplication& application, std::string name)
     : TCustomForm(std::move(name)), application_(application) {}

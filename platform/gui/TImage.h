@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/gui/TControl.h"
 #include "platform/graphics/TPicture.h"
+#include "platform/gui/TControl.h"
 
 // Shows a picture at its own size from the control's top-left corner, cut at
 // the control's edges.

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text/FontFile.h"
 #include "platform/system/MappedFile.h"
+#include "platform/text/FontFile.h"
 
 // The faces the labels draw with, opened on first use and kept open, so that
 // redrawing a label never opens a font. Each face is opened once from a

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "JpegFixtures.h"
-#include "platform/system/Errors.h"
 #include "platform/graphics/TJPEGImage.h"
+#include "platform/system/Errors.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "JpegFixtures.h"
-#include "platform/system/Errors.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/graphics/TPicture.h"
+#include "platform/system/Errors.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/gui/TApplication.h"
 #include "platform/graphics/TCanvas.h"
+#include "platform/gui/TApplication.h"
 #include "platform/gui/TControl.h"
 #include "platform/gui/TForm.h"
 #include "platform/gui/TLabel.h"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/Cp932.h"
-#include "platform/system/Errors.h"
-#include "platform/gui/TButton.h"
 #include "platform/graphics/TCanvas.h"
+#include "platform/gui/TButton.h"
 #include "platform/gui/TLabel.h"
 #include "platform/gui/TMessageForm.h"
 #include "platform/gui/TTimer.h"
+#include "platform/system/Cp932.h"
+#include "platform/system/Errors.h"
 #include "tests/platform/gui/HeadlessGui.h"
 
 namespace {

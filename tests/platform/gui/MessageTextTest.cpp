@@ -3,8 +3,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/system/Cp932.h"
 #include "platform/gui/MessageText.h"
+#include "platform/system/Cp932.h"
 
 namespace {
 

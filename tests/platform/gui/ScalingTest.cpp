@@ -2,10 +2,10 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/gui/TCustomForm.h"
-#include "platform/text/TFont.h"
 #include "platform/gui/TImage.h"
 #include "platform/gui/TLabel.h"
 #include "platform/text/TextPainter.h"
+#include "platform/text/TFont.h"
 #include "tests/platform/gui/HeadlessGui.h"
 
 namespace {

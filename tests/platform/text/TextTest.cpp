@@ -7,11 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "platform/graphics/TCanvas.h"
 #include "platform/text/FontCache.h"
 #include "platform/text/FontResolver.h"
-#include "platform/graphics/TCanvas.h"
-#include "platform/text/TFont.h"
 #include "platform/text/TextPainter.h"
+#include "platform/text/TFont.h"
 
 namespace {
 
