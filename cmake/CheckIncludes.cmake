@@ -116,7 +116,7 @@ file(GLOB_RECURSE platform_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platfor
 foreach(file IN LISTS platform_files)
   get_filename_component(folder "${file}" DIRECTORY)
   if(NOT folder IN_LIST platform_layers)
-    list(APPEND problems "${file}: lies outside the layers ${platform}")
+    list(APPEND problems "${file}: lies outside the layers (platform/system, graphics, text, gui)")
   endif()
 endforeach()
 
