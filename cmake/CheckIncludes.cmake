@@ -1,6 +1,6 @@
 # Fails when a source includes against the arrows between the folders:
 #
-#   app -> ui -> dialogue, ambience, platform/gui
+#   app -> ui -> dialogue, ambience, platform (any of its layers)
 #   platform/gui -> platform/text -> platform/graphics -> platform/system
 #
 # and when a library's headers are included outside the layer that links it.
@@ -11,6 +11,7 @@
 
 cmake_minimum_required(VERSION 3.25)
 
+# The lists inside a rule are written with commas: a CMake list cannot hold lists.
 set(platform_layers platform/system platform/graphics platform/text platform/gui)
 set(platform "platform/system,platform/graphics,platform/text,platform/gui")
 
