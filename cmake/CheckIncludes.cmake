@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # The lists inside a rule are written with commas: a CMake list cannot hold lists.
 set(platform_layers platform/system platform/graphics platform/text platform/gui)
-set(platform "platform/system,platform/graphics,platform/text,platform/gui")
+list(JOIN platform_layers "," platform)
 
 # Each folder, then the folders whose headers it may include besides its own.
 set(folder_rules
@@ -100,10 +100,8 @@ if(NOT SOURCE_DIR)
 endif()
 
 set(problems "")
-set(checked_folders "")
 foreach(rule IN LISTS folder_rules)
   split_rule("${rule}" folder allowed)
-  list(APPEND checked_folders "${folder}")
   file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(file IN LISTS files)
     check_file("${SOURCE_DIR}" "${file}" "${folder}" "${allowed}" found)
