@@ -1,8 +1,8 @@
 #include "ambience/TimeText.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -40,7 +40,9 @@ struct ExactDouble {
 ExactDouble Decompose(double value) {
   constexpr int kFractionBits = kDoubleBits - 1;
   constexpr int kExponentBias = 1023;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  std::uint64_t bits;
+  static_assert(sizeof bits == sizeof value);
+  std::memcpy(&bits, &value, sizeof bits);
   const std::uint64_t leadingBit = std::uint64_t{1} << kFractionBits;
   const int storedExponent = static_cast<int>(bits >> kFractionBits);
   return {(bits & (leadingBit - 1)) | leadingBit, storedExponent - kExponentBias - kFractionBits};

@@ -81,14 +81,16 @@ constexpr std::array Rows = {
 };
 
 constexpr bool StepsAscend() {
-  return std::ranges::adjacent_find(Rows, std::ranges::greater_equal{}, &TalkRow::step) == Rows.end();
+  const auto outOfOrder = [](const TalkRow& a, const TalkRow& b) { return a.step >= b.step; };
+  return std::adjacent_find(Rows.begin(), Rows.end(), outOfOrder) == Rows.end();
 }
 static_assert(StepsAscend(), "the lookup relies on rows sorted by step, each step once");
 
 }  // namespace
 
 std::optional<TalkRow> TalkScript::RowFor(int step) {
-  const auto row = std::ranges::lower_bound(Rows, step, {}, &TalkRow::step);
+  const auto before = [](const TalkRow& row, int wanted) { return row.step < wanted; };
+  const auto row = std::lower_bound(Rows.begin(), Rows.end(), step, before);
   if (row == Rows.end() || row->step != step) return std::nullopt;
   return *row;
 }

@@ -1,0 +1,91 @@
+// Mirrors source folders into a build folder with their narrow literals held
+// in code page 932 (see Cp932Literals.h), for compilers that cannot store
+// literals in that code page. Files whose mirror is already up to date are not
+// touched, so a rebuild compiles only what changed.
+//
+//   cp932_sources <source root> <mirror root> <folder>...
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "tools/Cp932Literals.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::string> EncodeCp932(std::string_view utf8) {
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in(utf8);
+  char out[8];
+  char* inPtr = in.data();
+  char* outPtr = out;
+  size_t inLeft = in.size();
+  size_t outLeft = sizeof out;
+  const bool converted = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+  iconv_close(converter);
+  if (!converted) return std::nullopt;
+  return std::string(out, outPtr);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteIfChanged(const fs::path& path, const std::string& content) {
+  if (fs::exists(path) && ReadFile(path) == content) return;
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool IsCppSource(const fs::path& path) { return path.extension() == ".cpp" || path.extension() == ".h"; }
+
+void RemoveStale(const fs::path& mirror, const std::set<fs::path>& written) {
+  std::vector<fs::path> stale;
+  for (const auto& entry : fs::recursive_directory_iterator(mirror)) {
+    if (entry.is_regular_file() && !written.count(entry.path())) stale.push_back(entry.path());
+  }
+  for (const fs::path& path : stale) fs::remove(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::cerr << "usage: cp932_sources <source root> <mirror root> <folder>...\n";
+    return 2;
+  }
+  const fs::path root = argv[1];
+  const fs::path mirrorRoot = argv[2];
+  int failures = 0;
+  for (int i = 3; i < argc; ++i) {
+    std::set<fs::path> written;
+    for (const auto& entry : fs::recursive_directory_iterator(root / argv[i])) {
+      if (!entry.is_regular_file()) continue;
+      const fs::path target = mirrorRoot / fs::relative(entry.path(), root);
+      std::string content = ReadFile(entry.path());
+      if (IsCppSource(entry.path())) {
+        try {
+          content = EscapeNarrowLiterals(content, EncodeCp932);
+        } catch (const LiteralError& error) {
+          std::cerr << entry.path().string() << ":" << error.Line() << ": " << error.what() << "\n";
+          ++failures;
+          continue;
+        }
+      }
+      WriteIfChanged(target, content);
+      written.insert(target);
+    }
+    if (fs::exists(mirrorRoot / argv[i])) RemoveStale(mirrorRoot / argv[i], written);
+  }
+  return failures == 0 ? 0 : 1;
+}
