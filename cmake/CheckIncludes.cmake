@@ -26,15 +26,21 @@ set(folder_rules
   "ui|dialogue,ambience,${platform}"
   "app|ui,dialogue,ambience,${platform}")
 
-# A library's headers, most specific first, then the folders that may include them.
+# A library's headers, most specific first, then the folders that may include
+# them (a folder's subfolders with it).
 set(library_rules
   "SDL2/SDL_ttf.h|platform/text"
   "SDL2/|${platform}"
-  "X11/|platform/system"
-  "iconv.h|platform/system"
-  "fontconfig/|platform/text"
+  "X11/|platform/system/desktop"
+  "iconv.h|platform/system/desktop"
+  "fontconfig/|platform/text/desktop"
+  "emscripten.h|platform/system/web,platform/text/web"
+  "emscripten/|platform/system/web,platform/text/web"
   "jpeglib.h|platform/graphics"
   "jerror.h|platform/graphics")
+
+# Where a layer keeps what differs between the targets.
+set(target_subfolders desktop web)
 
 function(split_rule rule out_head out_tail)
   string(FIND "${rule}" "|" bar)
@@ -51,8 +57,20 @@ function(split_rule rule out_head out_tail)
   endif()
 endfunction()
 
-# The verdict on one include of a file in `folder`, empty when it is allowed.
-function(judge_include folder allowed header quoted out)
+function(lies_in dir folders out)
+  set(inside FALSE)
+  foreach(folder IN LISTS folders)
+    string(FIND "${dir}/" "${folder}/" at)
+    if(at EQUAL 0)
+      set(inside TRUE)
+    endif()
+  endforeach()
+  set(${out} ${inside} PARENT_SCOPE)
+endfunction()
+
+# The verdict on one include of a file in `dir`, part of `folder`, empty when
+# it is allowed.
+function(judge_include dir folder allowed header quoted out)
   set(verdict "")
   if(quoted)
     get_filename_component(header_folder "${header}" DIRECTORY)
@@ -66,7 +84,8 @@ function(judge_include folder allowed header quoted out)
       split_rule("${rule}" prefix owners)
       string(FIND "${header}" "${prefix}" at)
       if(at EQUAL 0)
-        if(NOT folder IN_LIST owners)
+        lies_in("${dir}" "${owners}" owned)
+        if(NOT owned)
           list(JOIN owners ", " owner_names)
           set(verdict "includes <${header}>, which only ${owner_names} may use")
         endif()
@@ -79,12 +98,13 @@ endfunction()
 
 function(check_file root file folder allowed out_problems)
   set(problems "")
+  get_filename_component(dir "${file}" DIRECTORY)
   file(STRINGS "${root}/${file}" lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
-      judge_include("${folder}" "${allowed}" "${CMAKE_MATCH_1}" TRUE verdict)
+      judge_include("${dir}" "${folder}" "${allowed}" "${CMAKE_MATCH_1}" TRUE verdict)
     elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
-      judge_include("${folder}" "${allowed}" "${CMAKE_MATCH_1}" FALSE verdict)
+      judge_include("${dir}" "${folder}" "${allowed}" "${CMAKE_MATCH_1}" FALSE verdict)
     else()
       set(verdict "")
     endif()
@@ -102,7 +122,11 @@ endif()
 set(problems "")
 foreach(rule IN LISTS folder_rules)
   split_rule("${rule}" folder allowed)
-  file(GLOB files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  set(patterns "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  foreach(subfolder IN LISTS target_subfolders)
+    list(APPEND patterns "${SOURCE_DIR}/${folder}/${subfolder}/*.h" "${SOURCE_DIR}/${folder}/${subfolder}/*.cpp")
+  endforeach()
+  file(GLOB files RELATIVE "${SOURCE_DIR}" ${patterns})
   foreach(file IN LISTS files)
     check_file("${SOURCE_DIR}" "${file}" "${folder}" "${allowed}" found)
     list(APPEND problems ${found})
@@ -114,6 +138,11 @@ endforeach()
 file(GLOB_RECURSE platform_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/platform/*.h" "${SOURCE_DIR}/platform/*.cpp")
 foreach(file IN LISTS platform_files)
   get_filename_component(folder "${file}" DIRECTORY)
+  get_filename_component(subfolder "${folder}" NAME)
+  get_filename_component(parent "${folder}" DIRECTORY)
+  if(subfolder IN_LIST target_subfolders AND parent IN_LIST platform_layers)
+    set(folder "${parent}")
+  endif()
   if(NOT folder IN_LIST platform_layers)
     list(APPEND problems "${file}: lies outside the layers (platform/system, graphics, text, gui)")
   endif()
