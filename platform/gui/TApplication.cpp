@@ -1,7 +1,6 @@
 #include "platform/gui/TApplication.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -17,7 +16,6 @@
 #include "platform/system/Locale.h"
 #include "platform/system/Screen.h"
 #include "platform/system/Sound.h"
-#include "platform/system/X11Window.h"
 
 TApplication* Application = nullptr;
 
@@ -37,42 +35,12 @@ std::string ErrorMessage(std::exception_ptr error) {
   }
 }
 
-// A hang-up ends the session as a termination request does; SDL turns that one
-// into the quit event that the loop takes.
-void EndSessionOnHangUp() {
-  struct sigaction action{};
-  action.sa_handler = [](int) { raise(SIGTERM); };
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);
-}
-
-void StartWindowSystem(const std::string& windowClass) {
-  // SDL reads the X11 class only from the environment, when video starts.
-  setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 1);
-  // The click that activates the window is a click like any other.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // A software framebuffer presented by rectangles: no GL context to bring up.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // Closing the last window is the program's decision, not SDL's.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // A window needs a display: without one SDL would fall back to drawing
-  // off screen, and the piece would run unseen. SDL_VIDEODRIVER still rules.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  KeepXErrorsNonFatal();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw EOutOfResources("ウィンドウシステムに接続できません (" + std::string(SDL_GetError()) + ")");
-  }
-  KeepXErrorsNonFatal();
-  EndSessionOnHangUp();
-}
-
 }  // namespace
 
 TApplication::TApplication(const std::string& exeFileName)
     : TComponent("Application"),
-      title_(ApplicationTitleFromFileName(exeFileName)) {
-  StartWindowSystem("TForm1");
+      title_(ApplicationTitleFromFileName(exeFileName)),
+      windowSystem_("TForm1") {
   quitEvent_ = SDL_RegisterEvents(1);
   DecimalChar = ReadDecimalSeparator();
   TJPEGImage::SetDecodeToPalette(ScreenBitsPerPixel() <= 8);
@@ -90,7 +58,6 @@ TApplication::~TApplication() {
   timers_.clear();
   TPicture::UnregisterFileFormats();
   Application = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void TApplication::Run() {
@@ -191,10 +158,9 @@ std::vector<TApplication::TimerEntry>::iterator TApplication::NextTimer() {
 }
 
 void TApplication::Idle() {
-  // First, so that the settings and their timing hold for the presses that
-  // the next turn takes.
-  desktopSettings_.Poll();
-  serverTimedClicks_.Install();
+  // First, so that the desktop's settings hold for the presses that the next
+  // turn takes.
+  windowSystem_.Idle();
   for (TCustomForm* form : windows_) Guarded([form] { form->CheckMouseLeave(); });
   // Not before: reaching a sound server can take longer than the whole first
   // frame. Once the loop has nothing left to do the frame is out.

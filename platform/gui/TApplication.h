@@ -9,8 +9,7 @@
 
 #include "platform/gui/TComponent.h"
 #include "platform/gui/TCustomForm.h"
-#include "platform/system/DesktopSettings.h"
-#include "platform/system/ServerTimedClicks.h"
+#include "platform/system/WindowSystem.h"
 
 class TMessageForm;
 class TTimer;
@@ -93,6 +92,8 @@ class TApplication : public TComponent {
   void AdoptForm(std::unique_ptr<TCustomForm> form);
 
   std::string title_;
+  // Before everything that needs video, and gone after it.
+  WindowSystem windowSystem_;
   Uint32 quitEvent_ = 0;
   bool terminated_ = false;
   TCustomForm* mainForm_ = nullptr;
@@ -100,8 +101,6 @@ class TApplication : public TComponent {
   std::vector<std::unique_ptr<TCustomForm>> forms_;
   std::vector<TCustomForm*> windows_;
   std::vector<TimerEntry> timers_;
-  DesktopSettings desktopSettings_;
-  ServerTimedClicks serverTimedClicks_;
 };
 
 extern TApplication* Application;

@@ -4,7 +4,7 @@
 #include "platform/gui/TApplication.h"
 #include "platform/gui/TControl.h"
 #include "platform/system/Screen.h"
-#include "platform/system/X11Window.h"
+#include "platform/system/WindowHints.h"
 #include "platform/text/TextPainter.h"
 
 TForm::TForm(TApplication& application, std::string name)

@@ -5,7 +5,7 @@
 #include "platform/gui/TButton.h"
 #include "platform/gui/TLabel.h"
 #include "platform/gui/TStopIcon.h"
-#include "platform/system/X11Window.h"
+#include "platform/system/WindowHints.h"
 
 namespace {
 

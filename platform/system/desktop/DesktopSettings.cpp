@@ -1,4 +1,4 @@
-#include "platform/system/DesktopSettings.h"
+#include "platform/system/desktop/DesktopSettings.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "platform/system/ServerTimedClicks.h"
+#include "platform/system/desktop/ServerTimedClicks.h"
 
 #include <SDL2/SDL_syswm.h>
 

@@ -13,11 +13,3 @@ void ApplyWindowManagerHints(SDL_Window* window, const std::string& iconName, bo
 // maximise or minimise button, and no taskbar entry of its own when it has an
 // owner that carries one.
 void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool hasOwner);
-
-// Keeps X errors from ending the program, for the whole run: call before the
-// window system starts (SDL keeps the handler it finds and puts it back when
-// it closes) and again once it has started. An error on a window that has
-// already gone is expected and passed over; any other is reported on
-// standard error in one line. The loss of the display connection is the end
-// of the session: the program ends at once with code 0.
-void KeepXErrorsNonFatal();

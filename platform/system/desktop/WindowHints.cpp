@@ -1,13 +1,10 @@
-#include "platform/system/X11Window.h"
+#include "platform/system/WindowHints.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
 #include <X11/Xutil.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -82,35 +79,7 @@ void SetClass(Display* display, Window window, const std::string& windowClass) {
   XSetClassHint(display, window, &hint);
 }
 
-// SDL wakes its own event wait by sending an event to one of the program's
-// windows; one that the server handles after that window has gone fails.
-bool IsWakeupToClosedWindow(const XErrorEvent& error) {
-  return error.error_code == BadWindow && error.request_code == X_SendEvent;
-}
-
-int ReportXError(Display* display, XErrorEvent* error) {
-  if (IsWakeupToClosedWindow(*error)) return 0;
-  char text[256] = "";
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "sketch: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
-               error->minor_code, error->resourceid);
-  return 0;
-}
-
-// Xlib ends the process once this returns, so it never does.
-int EndWithTheSession(Display*) {
-  static const char kLine[] = "sketch: the display connection was lost; the session has ended\n";
-  ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
-  (void)ignored;
-  _exit(0);
-}
-
 }  // namespace
-
-void KeepXErrorsNonFatal() {
-  XSetErrorHandler(ReportXError);
-  XSetIOErrorHandler(EndWithTheSession);
-}
 
 void ApplyDialogHints(SDL_Window* window, const std::string& windowClass, bool hasOwner) {
   std::optional<X11Target> target = X11TargetOf(window);

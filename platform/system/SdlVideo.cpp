@@ -1,0 +1,23 @@
+#include "platform/system/SdlVideo.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/system/Errors.h"
+
+void StartSdlVideo(const char* driver) {
+  // The click that activates the window is a click like any other.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A software framebuffer presented by rectangles: no GL context to bring up.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Closing the last window is the program's decision, not SDL's.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A window needs a real screen: without one SDL would fall back to drawing
+  // off screen, and the piece would run unseen.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw EOutOfResources("ウィンドウシステムに接続できません (" + std::string(SDL_GetError()) + ")");
+  }
+}
