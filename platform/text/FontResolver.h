@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/text/FontFile.h"
-
-typedef struct _FcConfig FcConfig;
 
 // Finds the font file for a requested face, as the window system's font mapper
 // would: the face itself when it is installed and can show the character set's
@@ -30,9 +29,12 @@ class FontResolver {
   const FontFile& Resolve(std::string_view faceName, std::uint8_t charset);
 
  private:
-  explicit FontResolver(FcConfig* config);
+  // What the target finds fonts with.
+  struct Fonts;
+
+  explicit FontResolver(std::unique_ptr<Fonts> fonts);
   FontFile Lookup(const std::string& family, bool needsJapanese) const;
 
-  FcConfig* config_;
+  std::unique_ptr<Fonts> fonts_;
   std::map<std::pair<std::string, std::uint8_t>, FontFile> resolved_;
 };

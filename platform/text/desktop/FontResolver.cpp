@@ -7,9 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
-#include "platform/text/TFont.h"
 
 namespace {
 
@@ -23,11 +21,6 @@ constexpr std::initializer_list<const char*> kJapaneseGothicFamilies = {
 // line: a face without any of them cannot show the program's texts.
 constexpr std::initializer_list<FcChar32> kJapaneseSamples = {0x3042, 0x30A2, 0x6E29,
                                                               0xFF1A, 0xFF1B, 0xFF49};
-
-// The system is a Japanese one, so its default character set is Shift-JIS too.
-bool NeedsJapanese(std::uint8_t charset) {
-  return charset == SHIFTJIS_CHARSET || charset == DEFAULT_CHARSET;
-}
 
 bool CoversJapanese(FcPattern* font) {
   FcCharSet* chars = nullptr;
@@ -119,35 +112,38 @@ void ReportNoJapaneseFont() {
 
 }  // namespace
 
+struct FontResolver::Fonts {
+  explicit Fonts(FcConfig* fontconfig) : config(fontconfig) {}
+  ~Fonts() { FcConfigDestroy(config); }
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  FcConfig* config;
+};
+
 FontResolver& FontResolver::System() {
-  static FontResolver resolver(FcInitLoadConfigAndFonts());
+  static FontResolver resolver(std::make_unique<Fonts>(FcInitLoadConfigAndFonts()));
   return resolver;
 }
 
-FontResolver::FontResolver(const std::string& fontDirectory) : FontResolver(FcConfigCreate()) {
-  FcConfigAppFontAddDir(config_, Utf8(fontDirectory.c_str()));
+FontResolver::FontResolver(const std::string& fontDirectory)
+    : FontResolver(std::make_unique<Fonts>(FcConfigCreate())) {
+  FcConfigAppFontAddDir(fonts_->config, Utf8(fontDirectory.c_str()));
 }
 
-FontResolver::FontResolver(FcConfig* config) : config_(config) {}
+FontResolver::FontResolver(std::unique_ptr<Fonts> fonts) : fonts_(std::move(fonts)) {}
 
-FontResolver::~FontResolver() { FcConfigDestroy(config_); }
-
-const FontFile& FontResolver::Resolve(std::string_view faceName, std::uint8_t charset) {
-  auto key = std::make_pair(std::string(faceName), charset);
-  auto found = resolved_.find(key);
-  if (found != resolved_.end()) return found->second;
-  FontFile file = Lookup(Cp932ToUtf8(faceName), NeedsJapanese(charset));
-  return resolved_.emplace(std::move(key), std::move(file)).first->second;
-}
+FontResolver::~FontResolver() = default;
 
 // A Japanese request takes the face asked for if it really has Japanese glyphs,
 // else the best proportional face that has them, else any face that has them;
 // failing all, the desktop's sans-serif face, with a word on standard error on
 // how to mend it. Other character sets take the best match.
 FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) const {
-  PatternPtr request = RequestPattern(config_, family, needsJapanese);
+  FcConfig* config = fonts_->config;
+  PatternPtr request = RequestPattern(config, family, needsJapanese);
   FcResult result = FcResultNoMatch;
-  FontSetPtr ranked(FcFontSort(config_, request.get(), FcFalse, nullptr, &result));
+  FontSetPtr ranked(FcFontSort(config, request.get(), FcFalse, nullptr, &result));
   if (!ranked || ranked->nfont == 0) throw EOutOfResources("No font is installed");
   std::optional<FontFile> file;
   if (needsJapanese) {
@@ -159,7 +155,7 @@ FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) con
     if (!file) file = FirstFile(*ranked, CoversJapanese);
     if (!file) {
       ReportNoJapaneseFont();
-      file = SansSerifFile(config_);
+      file = SansSerifFile(config);
     }
   }
   if (!file) file = FirstFile(*ranked, [](FcPattern*) { return true; });
