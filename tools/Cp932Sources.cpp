@@ -1,9 +1,9 @@
-// Mirrors source folders into a build folder with their narrow literals held
+// Mirrors source files and folders into a build folder with their narrow literals held
 // in code page 932 (see Cp932Literals.h), for compilers that cannot store
 // literals in that code page. Files whose mirror is already up to date are not
 // touched, so a rebuild compiles only what changed.
 //
-//   cp932_sources <source root> <mirror root> <folder>...
+//   cp932_sources <source root> <mirror root> <file or folder>...
 
 #include <iconv.h>
 
@@ -57,33 +57,44 @@ void RemoveStale(const fs::path& mirror, const std::set<fs::path>& written) {
   for (const fs::path& path : stale) fs::remove(path);
 }
 
+// Copies one file, its literals rewritten if it is C++; false when they cannot be.
+bool MirrorFile(const fs::path& root, const fs::path& mirrorRoot, const fs::path& file) {
+  std::string content = ReadFile(file);
+  if (IsCppSource(file)) {
+    try {
+      content = EscapeNarrowLiterals(content, EncodeCp932);
+    } catch (const LiteralError& error) {
+      std::cerr << file.string() << ":" << error.Line() << ": " << error.what() << "\n";
+      return false;
+    }
+  }
+  WriteIfChanged(mirrorRoot / fs::relative(file, root), content);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::cerr << "usage: cp932_sources <source root> <mirror root> <folder>...\n";
+    std::cerr << "usage: cp932_sources <source root> <mirror root> <file or folder>...\n";
     return 2;
   }
   const fs::path root = argv[1];
   const fs::path mirrorRoot = argv[2];
   int failures = 0;
   for (int i = 3; i < argc; ++i) {
+    const fs::path source = root / argv[i];
     std::set<fs::path> written;
-    for (const auto& entry : fs::recursive_directory_iterator(root / argv[i])) {
-      if (!entry.is_regular_file()) continue;
-      const fs::path target = mirrorRoot / fs::relative(entry.path(), root);
-      std::string content = ReadFile(entry.path());
-      if (IsCppSource(entry.path())) {
-        try {
-          content = EscapeNarrowLiterals(content, EncodeCp932);
-        } catch (const LiteralError& error) {
-          std::cerr << entry.path().string() << ":" << error.Line() << ": " << error.what() << "\n";
-          ++failures;
-          continue;
-        }
-      }
-      WriteIfChanged(target, content);
-      written.insert(target);
+    auto mirror = [&](const fs::path& file) {
+      if (!MirrorFile(root, mirrorRoot, file)) ++failures;
+      written.insert(mirrorRoot / fs::relative(file, root));
+    };
+    if (fs::is_regular_file(source)) {
+      mirror(source);
+      continue;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+      if (entry.is_regular_file()) mirror(entry.path());
     }
     if (fs::exists(mirrorRoot / argv[i])) RemoveStale(mirrorRoot / argv[i], written);
   }

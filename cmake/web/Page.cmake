@@ -1,0 +1,39 @@
+# The program as a page: index.html with its .js, .wasm and .data files in
+# site/, a static folder any web server can host.
+#   SKETCH_WEB_ASSETS  the folder holding "[]", preloaded as /[] (the picture
+#                      left out with SKETCH_WEB_WITHOUT_PICTURE, for the tests)
+#   SKETCH_WEB_FONT    the face the page draws with, preloaded into /fonts
+set(SKETCH_WEB_ASSETS "${PROJECT_SOURCE_DIR}" CACHE PATH "Folder that holds the [] folder")
+set(SKETCH_WEB_FONT "" CACHE FILEPATH "The font file the page ships")
+option(SKETCH_WEB_WITHOUT_PICTURE "Leave the picture out of the page" OFF)
+if(NOT SKETCH_WEB_FONT)
+  message(FATAL_ERROR "The page needs a font: -DSKETCH_WEB_FONT=...")
+endif()
+
+set(preloads "--preload-file=${SKETCH_WEB_ASSETS}/[]/r1.wav@/[]/r1.wav"
+             "--preload-file=${SKETCH_WEB_FONT}@/fonts/IPAPGothic.ttf")
+if(NOT SKETCH_WEB_WITHOUT_PICTURE)
+  list(APPEND preloads "--preload-file=${SKETCH_WEB_ASSETS}/[]/sketch5422493.jpg@/[]/sketch5422493.jpg")
+endif()
+
+set_target_properties(sketch PROPERTIES
+  OUTPUT_NAME index
+  SUFFIX .html
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json")
+target_link_options(sketch PRIVATE
+  # The message loop and the modal box block as on the desktop; the page
+  # yields to the browser whenever they wait.
+  -sASYNCIFY
+  -sALLOW_MEMORY_GROWTH
+  # The last-resort report names the code address of an error.
+  -sUSE_OFFSET_CONVERTER
+  # main's return ends the page's program: the shell then clears the canvas.
+  -sEXIT_RUNTIME
+  # Debian's emscripten 3.1.6: its HTML minifier crashes, and SDL's audio
+  # needs two library functions kept (named in a file: their names begin
+  # with "$", which a shell would take for variables).
+  -sMINIFY_HTML=0
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json"
+  "--shell-file=${PROJECT_SOURCE_DIR}/web/shell.html"
+  ${preloads})

@@ -1,0 +1,23 @@
+#include "platform/system/WindowSystem.h"
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+#include "platform/system/DoubleClickSettings.h"
+#include "platform/system/SdlVideo.h"
+
+// A page has no desktop to follow: the double-click time and distance are the
+// piece's home defaults, and the canvas is the only window.
+struct WindowSystem::Desktop {};
+
+WindowSystem::WindowSystem(const std::string&) {
+  const DoubleClickSettings defaults;
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(defaults.timeMs).c_str());
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(defaults.distance).c_str());
+  StartSdlVideo("emscripten");
+}
+
+WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+void WindowSystem::Idle() {}
