@@ -53,7 +53,7 @@ TCustomForm::TCustomForm(std::string name) : TComponent(std::move(name)) {}
 TCustomForm::~TCustomForm() {
   components_.clear();
   controls_.clear();
-  if (window_) SDL_DestroyWindow(window_);
+  window_.reset();
 }
 
 void TCustomForm::SetColor(TColor color) {
@@ -65,7 +65,7 @@ void TCustomForm::SetColor(TColor color) {
 void TCustomForm::SetClientSize(TSize size) {
   if (size == clientSize_) return;
   clientSize_ = size;
-  if (window_) SDL_SetWindowSize(window_, size.Width, size.Height);
+  if (window_) window_->SetSize(size.Width, size.Height);
   InvalidateRect({0, 0, size.Width, size.Height});
 }
 
@@ -91,7 +91,7 @@ void TCustomForm::InvalidateRect(const TRect& rect) {
 void TCustomForm::PaintInvalid() {
   std::vector<TRect> rects;
   rects.swap(invalid_);
-  SDL_Surface* surface = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+  SDL_Surface* surface = window_ ? window_->Surface() : nullptr;
   if (!surface || rects.empty()) return;
   TCanvas canvas(surface);
   std::vector<SDL_Rect> presented;
@@ -103,7 +103,7 @@ void TCustomForm::PaintInvalid() {
   } catch (...) {
     failure = std::current_exception();
   }
-  SDL_UpdateWindowSurfaceRects(window_, presented.data(), static_cast<int>(presented.size()));
+  window_->Present(presented);
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -120,7 +120,7 @@ void TCustomForm::PaintRect(TCanvas& canvas, const TRect& rect) {
 
 void TCustomForm::Show() {
   if (showing_ || !window_) return;
-  SDL_ShowWindow(window_);
+  window_->Show();
   showing_ = true;
   InvalidateRect({0, 0, clientSize_.Width, clientSize_.Height});
 }
@@ -131,10 +131,8 @@ void TCustomForm::SetInputEnabled(bool enabled) {
 }
 
 void TCustomForm::CreateHandle(const std::string& title, TPoint position, Uint32 extraFlags) {
-  window_ = SDL_CreateWindow(Cp932ToUtf8(title).c_str(), position.X, position.Y, clientSize_.Width,
-                             clientSize_.Height, SDL_WINDOW_HIDDEN | extraFlags);
-  if (!window_) throw EOutOfResources("ウィンドウを作成できません (" + std::string(SDL_GetError()) + ")");
-  windowId_ = SDL_GetWindowID(window_);
+  window_ = std::make_unique<NativeWindow>(Cp932ToUtf8(title), position.X, position.Y, clientSize_.Width,
+                                           clientSize_.Height, extraFlags);
 }
 
 void TCustomForm::HandleEvent(const SDL_Event& event) {
@@ -202,7 +200,7 @@ bool TCustomForm::IsMotionBeforeLeave() const {
   SDL_Event next;
   if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1) return false;
   return next.type == SDL_WINDOWEVENT && next.window.event == SDL_WINDOWEVENT_LEAVE &&
-         next.window.windowID == windowId_;
+         next.window.windowID == WindowId();
 }
 
 TControl* TCustomForm::MouseTarget(TPoint point) const {

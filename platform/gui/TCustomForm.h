@@ -9,6 +9,7 @@
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/gui/TComponent.h"
+#include "platform/system/NativeWindow.h"
 
 class TCanvas;
 class TControl;
@@ -58,9 +59,10 @@ class TCustomForm : public TComponent {
   // Runs once the constructor has finished, before the form is adopted.
   virtual void AfterConstruction() {}
 
-  SDL_Window* Window() const { return window_; }
+  SDL_Window* Window() const { return window_ ? window_->Handle() : nullptr; }
+  NativeWindow* Native() const { return window_.get(); }
   bool HandleAllocated() const { return window_ != nullptr; }
-  Uint32 WindowId() const { return windowId_; }
+  Uint32 WindowId() const { return window_ ? window_->Id() : 0; }
   bool Showing() const { return showing_; }
   void Show();
 
@@ -93,8 +95,7 @@ class TCustomForm : public TComponent {
   TColor color_ = clBlack;
   TSize clientSize_{320, 240};
   std::vector<TRect> invalid_;
-  SDL_Window* window_ = nullptr;
-  Uint32 windowId_ = 0;
+  std::unique_ptr<NativeWindow> window_;
   bool showing_ = false;
   bool inputEnabled_ = true;
   TControl* capture_ = nullptr;

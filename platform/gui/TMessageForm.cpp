@@ -50,7 +50,7 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   TPoint centre{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
   CreateHandle(caption, centre, 0);
   ApplyDialogHints(Window(), "TMessageForm", owner != nullptr);
-  if (owner) SDL_SetWindowModalFor(Window(), owner->Window());
+  if (owner) Native()->SetModalFor(*owner->Native());
 }
 
 void TMessageForm::Arrange() {
