@@ -6,9 +6,10 @@
 
 #include "platform/system/DoubleClickSettings.h"
 #include "platform/system/SdlVideo.h"
+#include "platform/system/web/PageSize.h"
 
 // A page has no desktop to follow: the double-click time and distance are the
-// piece's home defaults, and the canvas is the only window.
+// piece's home defaults. What it follows is its own size.
 struct WindowSystem::Desktop {};
 
 WindowSystem::WindowSystem(const std::string&) {
@@ -20,4 +21,4 @@ WindowSystem::WindowSystem(const std::string&) {
 
 WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-void WindowSystem::Idle() {}
+void WindowSystem::Idle() { FollowPageSize(); }
