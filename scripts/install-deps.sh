@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the piece needs that are not there yet.
 #   install-deps.sh        what building and running need
+#   install-deps.sh web    what building the page needs (emscripten, the
+#                          tools that unpack Debian's sources, pyftsubset)
 #   install-deps.sh test   also what the tests need (a virtual display, input
 #                          injection, screenshots, a frozen clock, djpeg, the
 #                          validators of the menu entry and the software
@@ -14,6 +16,9 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic
 )
+if [[ "${1:-}" == web ]]; then
+  packages=(cmake ninja-build g++ emscripten nodejs dpkg-dev fonttools fonts-ipafont-gothic python3)
+fi
 if [[ "${1:-}" == test ]]; then
   packages+=(
     libgtest-dev libxtst-dev clang libclang-rt-14-dev

@@ -3,7 +3,10 @@
 // literals in that code page. Files whose mirror is already up to date are not
 // touched, so a rebuild compiles only what changed.
 //
-//   cp932_sources <source root> <mirror root> <file or folder>...
+//   cp932_sources [--characters <file>] <source root> <mirror root> <file or folder>...
+//
+// --characters writes every non-ASCII character met in those literals, in
+// UTF-8, once each: what a font for the program must hold besides ASCII.
 
 #include <iconv.h>
 
@@ -12,8 +15,9 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "tools/Cp932Literals.h"
 
@@ -58,11 +62,16 @@ void RemoveStale(const fs::path& mirror, const std::set<fs::path>& written) {
 }
 
 // Copies one file, its literals rewritten if it is C++; false when they cannot be.
-bool MirrorFile(const fs::path& root, const fs::path& mirrorRoot, const fs::path& file) {
+bool MirrorFile(const fs::path& root, const fs::path& mirrorRoot, const fs::path& file,
+                std::set<std::string>& characters) {
   std::string content = ReadFile(file);
   if (IsCppSource(file)) {
+    auto encodeAndNote = [&characters](std::string_view character) {
+      characters.emplace(character);
+      return EncodeCp932(character);
+    };
     try {
-      content = EscapeNarrowLiterals(content, EncodeCp932);
+      content = EscapeNarrowLiterals(content, encodeAndNote);
     } catch (const LiteralError& error) {
       std::cerr << file.string() << ":" << error.Line() << ": " << error.what() << "\n";
       return false;
@@ -75,18 +84,25 @@ bool MirrorFile(const fs::path& root, const fs::path& mirrorRoot, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::optional<fs::path> charactersFile;
+  if (argc > 2 && std::string_view(argv[1]) == "--characters") {
+    charactersFile = argv[2];
+    argc -= 2;
+    argv += 2;
+  }
   if (argc < 4) {
-    std::cerr << "usage: cp932_sources <source root> <mirror root> <file or folder>...\n";
+    std::cerr << "usage: cp932_sources [--characters <file>] <source root> <mirror root> <file or folder>...\n";
     return 2;
   }
   const fs::path root = argv[1];
   const fs::path mirrorRoot = argv[2];
   int failures = 0;
+  std::set<std::string> characters;
   for (int i = 3; i < argc; ++i) {
     const fs::path source = root / argv[i];
     std::set<fs::path> written;
     auto mirror = [&](const fs::path& file) {
-      if (!MirrorFile(root, mirrorRoot, file)) ++failures;
+      if (!MirrorFile(root, mirrorRoot, file, characters)) ++failures;
       written.insert(mirrorRoot / fs::relative(file, root));
     };
     if (fs::is_regular_file(source)) {
@@ -97,6 +113,10 @@ int main(int argc, char** argv) {
       if (entry.is_regular_file()) mirror(entry.path());
     }
     if (fs::exists(mirrorRoot / argv[i])) RemoveStale(mirrorRoot / argv[i], written);
+  }
+  if (charactersFile) {
+    std::ofstream out(*charactersFile, std::ios::binary);
+    for (const std::string& character : characters) out << character;
   }
   return failures == 0 ? 0 : 1;
 }
