@@ -1,0 +1,106 @@
+// What the page tests share: a server for a built site on 127.0.0.1, Debian's
+// Chromium driven headless, and the canvas's pixels as the page drew them.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
+import { chromium } from "playwright-core";
+
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                 ".data": "application/octet-stream", ".txt": "text/plain" };
+
+export const kClientSize = 337;
+
+// Serves `folder` as a static site; resolves to its address and a closer.
+export async function serve(folder) {
+  const server = createServer(async (request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname));
+    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream" });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// Chromium as this machine's closed network wants it: nothing it would fetch
+// for itself, headless, a fresh profile.
+export async function launch() {
+  return chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+  });
+}
+
+// Opens the site and waits until the page has drawn a window; resolves to the
+// page and where the form's client area lies on it.
+export async function openSketch(browser, url, viewport = { width: 600, height: 500 }) {
+  const page = await browser.newPage({ viewport });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(url);
+  await page.waitForFunction(() => {
+    const canvas = document.getElementById("canvas");
+    return canvas && canvas.width > 0 && typeof Module !== "undefined" && Module.calledRun;
+  });
+  const origin = {
+    x: Math.floor((viewport.width - kClientSize) / 2),
+    y: Math.floor((viewport.height - kClientSize) / 2),
+  };
+  return { page, origin, errors };
+}
+
+// The canvas's pixels in a rectangle of the client area, as RGB rows.
+export async function clientPixels(sketch, area) {
+  const { x, y } = sketch.origin;
+  const rgba = await sketch.page.evaluate(([left, top, width, height]) => {
+    const context = document.getElementById("canvas").getContext("2d");
+    return Array.from(context.getImageData(left, top, width, height).data);
+  }, [x + area.x, y + area.y, area.width, area.height]);
+  const rgb = Buffer.alloc(area.width * area.height * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) {
+    rgb[j] = rgba[i];
+    rgb[j + 1] = rgba[i + 1];
+    rgb[j + 2] = rgba[i + 2];
+  }
+  return { width: area.width, height: area.height, rgb };
+}
+
+// Waits until `test` holds for the pixels of `area`, as the page redraws.
+export async function waitForPixels(sketch, area, test, timeoutMs = 5000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const pixels = await clientPixels(sketch, area);
+    if (test(pixels)) return pixels;
+    if (Date.now() > end) throw new Error(`the page did not show what was awaited in ${JSON.stringify(area)}`);
+    await sketch.page.waitForTimeout(20);
+  }
+}
+
+export async function clickClient(sketch, x, y) {
+  await sketch.page.mouse.click(sketch.origin.x + x, sketch.origin.y + y, { delay: 40 });
+}
+
+export async function moveClient(sketch, x, y) {
+  await sketch.page.mouse.move(sketch.origin.x + x, sketch.origin.y + y);
+}
+
+// A binary PPM (P6), as djpeg and ImageMagick write it.
+export async function readPpm(path) {
+  const bytes = await readFile(path);
+  const header = bytes.toString("latin1", 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+  if (!header) throw new Error(`${path} is no binary PPM`);
+  const [whole, width, height] = header;
+  return { width: Number(width), height: Number(height), rgb: bytes.subarray(whole.length) };
+}
+
+export function pixelAt(image, x, y) {
+  const i = (y * image.width + x) * 3;
+  return [image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]];
+}
