@@ -36,3 +36,20 @@ echo "== tests on the optimised build"
 cmake -S "$root" -B "$root/build-check" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build-check" -j"$jobs"
 ctest --test-dir "$root/build-check" --output-on-failure -j"$jobs"
+
+echo "== the page in Debian's Chromium"
+web="$(mktemp -d)"
+trap 'rm -rf "$corpus" "$web"' EXIT
+# What the page is held to: the desktop build's own views and the picture as
+# libjpeg-turbo decodes it without SIMD, as the page's is built.
+SKETCH_SCREENSHOT_DIR="$web" ctest --test-dir "$root/build-check" -R '^ShippedSketchTest\.' >/dev/null
+for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
+JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
+SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build
+SKETCH_WEB_BUILD=build-web-without-picture SKETCH_WEB_WITHOUT_PICTURE=1 bash "$root/scripts/web.sh" build
+(cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+SKETCH_WEB_SITE="$root/build-web/site" \
+SKETCH_WEB_SITE_WITHOUT_PICTURE="$root/build-web-without-picture/site" \
+SKETCH_WEB_PICTURE_PPM="$web/picture.ppm" \
+SKETCH_DESKTOP_VIEWS="$web" \
+  node --test "$root/tests/web/"
