@@ -47,6 +47,11 @@ for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
 JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
 SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build
 SKETCH_WEB_BUILD=build-web-without-picture SKETCH_WEB_WITHOUT_PICTURE=1 bash "$root/scripts/web.sh" build
+# The page's code page 932 converter against the desktop's iconv, on every
+# character of the piece's texts.
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O1 -fexceptions -I"$root" "$root/tests/web/Cp932Check.cpp" \
+  "$root/platform/system/web/Cp932.cpp" -sNODERAWFS=1 -o "$web/cp932_check.js"
+NODE_OPTIONS=--no-experimental-fetch node "$web/cp932_check.js" "$root/build-web/host/characters.tsv"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 SKETCH_WEB_SITE="$root/build-web/site" \
 SKETCH_WEB_SITE_WITHOUT_PICTURE="$root/build-web-without-picture/site" \

@@ -26,14 +26,14 @@ bash "$root/scripts/web-libraries.sh" "$cache"
 # the sources whose literals are already written in code page 932.
 mkdir -p "$out/host"
 g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" -o "$out/host/cp932_sources"
-"$out/host/cp932_sources" --characters "$out/host/characters.txt" "$root" "$out/src" \
+"$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
   CMakeLists.txt cmake app ui dialogue ambience platform web '[]'
 
 # IPA P Gothic, cut down to what the piece can show: every character of its
 # literals, and printable ASCII for the digits, separators and the reports
 # the system words.
 pyftsubset /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf --unicodes=U+0020-007E \
-  --text-file="$out/host/characters.txt" --output-file="$out/host/IPAPGothic.ttf"
+  --text-file="$out/host/characters.tsv" --output-file="$out/host/IPAPGothic.ttf"
 
 picture=OFF
 [[ "${SKETCH_WEB_WITHOUT_PICTURE:-}" == 1 ]] && picture=ON

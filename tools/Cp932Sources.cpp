@@ -5,8 +5,10 @@
 //
 //   cp932_sources [--characters <file>] <source root> <mirror root> <file or folder>...
 //
-// --characters writes every non-ASCII character met in those literals, in
-// UTF-8, once each: what a font for the program must hold besides ASCII.
+// --characters writes every non-ASCII character met in those literals, once
+// each, as a line: the character in UTF-8, a tab, and its code page 932 bytes
+// in hex. What a font for the program must hold besides ASCII, and what a
+// converter of the program's texts must convert as iconv does.
 
 #include <iconv.h>
 
@@ -38,6 +40,16 @@ std::optional<std::string> EncodeCp932(std::string_view utf8) {
   iconv_close(converter);
   if (!converted) return std::nullopt;
   return std::string(out, outPtr);
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char byte : bytes) {
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 15];
+  }
+  return hex;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -116,7 +128,7 @@ int main(int argc, char** argv) {
   }
   if (charactersFile) {
     std::ofstream out(*charactersFile, std::ios::binary);
-    for (const std::string& character : characters) out << character;
+    for (const std::string& character : characters) out << character << '\t' << Hex(*EncodeCp932(character)) << '\n';
   }
   return failures == 0 ? 0 : 1;
 }
