@@ -40,8 +40,8 @@ export async function launch() {
 
 // Opens the site and waits until the page has drawn a window; resolves to the
 // page and where the form's client area lies on it.
-export async function openSketch(browser, url, viewport = { width: 600, height: 500 }) {
-  const page = await browser.newPage({ viewport });
+export async function openSketch(browser, url, viewport = { width: 600, height: 500 }, givenPage = null) {
+  const page = givenPage || (await browser.newPage({ viewport }));
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(url);

@@ -74,6 +74,30 @@ describe("the page with its picture", () => {
     await sketch.page.close();
   });
 
+  test("writes the streak with the decimal separator of the browser's language", async () => {
+    // The same instant on every page, so that only the separator can differ.
+    const streakIn = async (locale) => {
+      const context = await browser.newContext({ locale, viewport: { width: 600, height: 500 } });
+      await context.addInitScript(() => {
+        const frozen = new Date(2026, 11, 12, 9, 30, 15, 250).getTime();
+        Date.now = () => frozen;
+        const RealDate = Date;
+        globalThis.Date = class extends RealDate {
+          constructor(...args) { super(...(args.length ? args : [frozen])); }
+          static now() { return frozen; }
+        };
+      });
+      const page = await context.newPage();
+      const sketch = await openSketch(browser, site.url, { width: 600, height: 500 }, page);
+      const streak = await waitForPixels(sketch, kFlash, (p) => count(p, kWhite) > 0);
+      await context.close();
+      return streak;
+    };
+    const english = await streakIn("en-US");
+    assert.ok(!differs(await streakIn("en-GB"), english), "the same separator drew differently");
+    assert.ok(differs(await streakIn("de-DE"), english), "a comma drew as a full stop");
+  });
+
   test("performs a step for each click, as the desktop build draws it", async () => {
     const sketch = await openSketch(browser, site.url);
     const empty = await clientPixels(sketch, kTalk);
