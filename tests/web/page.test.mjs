@@ -98,6 +98,67 @@ describe("the page with its picture", () => {
     assert.ok(differs(await streakIn("de-DE"), english), "a comma drew as a full stop");
   });
 
+  test("chimes only once the page may sound: a chime due before the first click is dropped", async () => {
+    // The piece's clock and random draws under the test's hand: the instant
+    // seeds the draws, so that a chime falls due at the 1st tick (before any
+    // click), and again at the 18th; time moves only when the test moves it.
+    const context = await browser.newContext({ viewport: { width: 600, height: 500 } });
+    await context.addInitScript(() => {
+      const start = Date.UTC(2026, 11, 12, 0, 22, 6, 740);
+      const realNow = performance.now.bind(performance);
+      const base = realNow();
+      let elapsed = 0;
+      window.__clockReads = 0;
+      window.__advance = (ms) => { elapsed += ms; };
+      performance.now = () => base + elapsed;
+      Date.now = () => { ++window.__clockReads; return start + elapsed; };
+      // Sound waits for the first click, as a browser's autoplay rule has it
+      // (headless Chromium, driven, would let it start at once).
+      const RealAudioContext = window.AudioContext;
+      window.AudioContext = class extends RealAudioContext {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+      // Counts the buffers the page's sound fills, and those that are not silence.
+      const create = RealAudioContext.prototype.createScriptProcessor;
+      RealAudioContext.prototype.createScriptProcessor = function (...args) {
+        const node = create.apply(this, args);
+        const accessor = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+        window.__buffers = 0;
+        window.__sounding = 0;
+        Object.defineProperty(node, "onaudioprocess", {
+          set(handler) {
+            accessor.set.call(node, (event) => {
+              handler(event);
+              ++window.__buffers;
+              if (event.outputBuffer.getChannelData(0).some((v) => v !== 0)) ++window.__sounding;
+            });
+          },
+          get() { return accessor.get.call(node); },
+        });
+        return node;
+      };
+    });
+    const page = await context.newPage();
+    const sketch = await openSketch(browser, site.url, { width: 600, height: 500 }, page);
+    await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0);
+    // One tick: the program reads the clock when it writes the streak.
+    const tick = async () => {
+      const reads = await page.evaluate(() => window.__clockReads);
+      await page.evaluate(() => window.__advance(60));
+      await page.waitForFunction((before) => window.__clockReads > before, reads);
+    };
+    await tick();  // the 1st: a chime falls due, and the page may not sound yet
+    await clickClient(sketch, kRest.x, kRest.y);
+    await page.waitForFunction(() => window.__buffers >= 10);
+    assert.equal(await page.evaluate(() => window.__sounding), 0, "the dropped chime sounded after the click");
+    for (let n = 2; n <= 18; ++n) await tick();
+    await page.waitForFunction(() => window.__sounding > 0);
+    await context.close();
+  });
+
   test("performs a step for each click, as the desktop build draws it", async () => {
     const sketch = await openSketch(browser, site.url);
     const empty = await clientPixels(sketch, kTalk);

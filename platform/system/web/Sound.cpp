@@ -22,7 +22,8 @@ constexpr Uint8 kDeviceChannels = 2;
 constexpr Uint16 kBufferFrames = 2048;
 
 EM_JS(int, AudioIsRunning, (), {
-  return typeof SDL2 !== "undefined" && SDL2.audioContext && SDL2.audioContext.state === "running" ? 1 : 0;
+  const sdl = Module["SDL2"];
+  return sdl && sdl.audioContext && sdl.audioContext.state === "running" ? 1 : 0;
 });
 
 class SoundPlayer {
