@@ -13,6 +13,7 @@
 #include "platform/gui/TTimer.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
+#include "platform/system/EventWait.h"
 #include "platform/system/Locale.h"
 #include "platform/system/Screen.h"
 #include "platform/system/Sound.h"
@@ -173,12 +174,12 @@ void TApplication::WaitMessage() {
     return;
   }
   if (timers_.empty()) {
-    SDL_WaitEvent(nullptr);
+    WaitForEvent(-1);
     return;
   }
   Uint64 now = SDL_GetTicks64();
   Uint64 next = NextTimer()->due;
-  if (next > now) SDL_WaitEventTimeout(nullptr, static_cast<int>(next - now));
+  if (next > now) WaitForEvent(static_cast<int>(next - now));
 }
 
 template <typename Action>

@@ -24,6 +24,7 @@ struct PageWindow {
 // lies in the middle of it, the later ones over the earlier.
 struct Page {
   SDL_Window* canvas = nullptr;
+  SDL_Surface* screen = nullptr;  // what the canvas shows, composed here
   Uint32 canvasId = 0;
   std::vector<PageWindow*> stack;  // bottom first
   Uint32 nextId = kFirstPageWindowId;
@@ -32,6 +33,25 @@ struct Page {
 };
 
 EM_JS(int, PageWidth, (), { return window.innerWidth; });
+
+// Puts one rectangle of the composed screen on the canvas. SDL's own update
+// would convert and put the whole canvas, every time.
+EM_JS(void, PutOnCanvas, (const unsigned char* pixels, int pitch, int x, int y, int width, int height), {
+  const context = Module.canvas.getContext("2d");
+  const image = context.createImageData(width, height);
+  const data = image.data;
+  for (let row = 0; row < height; ++row) {
+    let from = pixels + (y + row) * pitch + x * 4;
+    let to = row * width * 4;
+    for (let column = 0; column < width; ++column, from += 4, to += 4) {
+      data[to] = HEAPU8[from + 2];
+      data[to + 1] = HEAPU8[from + 1];
+      data[to + 2] = HEAPU8[from];
+      data[to + 3] = 255;
+    }
+  }
+  context.putImageData(image, x, y);
+});
 EM_JS(int, PageHeight, (), { return window.innerHeight; });
 
 Page& ThePage() {
@@ -57,18 +77,18 @@ void PlaceCentred(PageWindow& window) {
 // puts the area on the screen.
 void Compose(SDL_Rect area) {
   Page& page = ThePage();
-  SDL_Surface* canvas = page.canvas ? SDL_GetWindowSurface(page.canvas) : nullptr;
-  if (!canvas) return;
-  SDL_Rect whole{0, 0, canvas->w, canvas->h};
+  SDL_Surface* screen = page.screen;
+  if (!screen) return;
+  SDL_Rect whole{0, 0, screen->w, screen->h};
   if (!SDL_IntersectRect(&area, &whole, &area)) return;
-  SDL_FillRect(canvas, &area, SDL_MapRGB(canvas->format, 0, 0, 0));
+  SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, 0, 0, 0));
   for (PageWindow* window : page.stack) {
     SDL_Rect part;
     if (!window->shown || !SDL_IntersectRect(&area, &window->bounds, &part)) continue;
     SDL_Rect from{part.x - window->bounds.x, part.y - window->bounds.y, part.w, part.h};
-    SDL_BlitSurface(window->pixels, &from, canvas, &part);
+    SDL_BlitSurface(window->pixels, &from, screen, &part);
   }
-  SDL_UpdateWindowSurfaceRects(page.canvas, &area, 1);
+  PutOnCanvas(static_cast<const unsigned char*>(screen->pixels), screen->pitch, area.x, area.y, area.w, area.h);
 }
 
 PageWindow* TopmostAt(int x, int y) {
@@ -168,6 +188,8 @@ void FollowPageSize() {
   SDL_GetWindowSize(page.canvas, &width, &height);
   if (width == PageWidth() && height == PageHeight()) return;
   SDL_SetWindowSize(page.canvas, PageWidth(), PageHeight());
+  SDL_FreeSurface(page.screen);
+  page.screen = MakePixels(PageWidth(), PageHeight());
   for (PageWindow* window : page.stack) PlaceCentred(*window);
   Compose({0, 0, PageWidth(), PageHeight()});
 }
@@ -192,6 +214,7 @@ NativeWindow::NativeWindow(const std::string& utf8Title, int, int, int width, in
       throw EOutOfResources("ウィンドウを作成できません (" + std::string(SDL_GetError()) + ")");
     }
     page.canvasId = SDL_GetWindowID(page.canvas);
+    page.screen = MakePixels(PageWidth(), PageHeight());
     SDL_SetEventFilter(&RouteCanvasEvents, nullptr);
     Compose({0, 0, PageWidth(), PageHeight()});
   }
@@ -208,6 +231,8 @@ NativeWindow::~NativeWindow() {
   SDL_FreeSurface(window.pixels);
   if (page.stack.empty()) {
     SDL_SetEventFilter(nullptr, nullptr);
+    SDL_FreeSurface(page.screen);
+    page.screen = nullptr;
     SDL_DestroyWindow(page.canvas);
     page.canvas = nullptr;
   } else if (window.shown) {
