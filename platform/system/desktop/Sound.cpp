@@ -11,21 +11,10 @@
 #include <utility>
 
 #include "platform/system/FilePath.h"
+#include "platform/system/SoundDevice.h"
 #include "platform/system/WaveConverter.h"
 
 namespace {
-
-// The format the device is asked for, which any sound card takes; the device
-// may still choose its own rate and channels, and every wave is converted to
-// whatever it chose. Never the wave's own format: a wave's header
-// would otherwise decide how long SDL's device thread sleeps per buffer (over
-// an hour at 1 Hz), and closing the device waits for that sleep.
-constexpr int kDeviceRate = 48000;
-constexpr Uint8 kDeviceChannels = 2;
-// Frames per device buffer, about 43 ms at 48 kHz: short enough that a chime
-// starts without a noticeable delay, long enough that the device thread
-// rarely wakes.
-constexpr Uint16 kBufferFrames = 2048;
 
 // How long the end waits for the player to close its device. A stalled sound
 // server or a device that blocks its writer would hold the end for ever; past
@@ -104,7 +93,7 @@ class PlayerState {
   // one that cannot play leaves the old one alone, and opens no device.
   void Start(const std::string& fileName) {
     const std::string path = FileSystemPath(fileName);
-    const SDL_AudioSpec target = device_ ? deviceSpec_ : WantedFormat();
+    const SDL_AudioSpec target = device_ ? deviceSpec_ : WantedSoundFormat();
     std::unique_ptr<WaveConverter> chime = WaveConverter::Open(path, target);
     if (!chime) return;
     if (!device_) {
@@ -125,23 +114,8 @@ class PlayerState {
     SDL_PauseAudioDevice(device_, 0);
   }
 
-  SDL_AudioSpec WantedFormat() {
-    SDL_AudioSpec wanted{};
-    wanted.freq = kDeviceRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = kDeviceChannels;
-    wanted.samples = kBufferFrames;
-    wanted.callback = &PlayerState::Feed;
-    wanted.userdata = this;
-    return wanted;
-  }
-
-  // The sample format stays 16-bit signed, whose silence is 0: SDL converts
-  // to the hardware's own if it must.
   bool OpenDevice() {
-    SDL_AudioSpec wanted = WantedFormat();
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec_,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = OpenSoundDevice(&PlayerState::Feed, this, deviceSpec_);
     return device_ != 0;
   }
 
@@ -156,9 +130,7 @@ class PlayerState {
   // On SDL's device thread, with the device locked.
   static void SDLCALL Feed(void* userdata, Uint8* buffer, int length) {
     auto* state = static_cast<PlayerState*>(userdata);
-    int filled = state->playing_ ? state->playing_->Read(buffer, length) : 0;
-    SDL_memset(buffer + filled, 0, static_cast<std::size_t>(length - filled));
-    if (filled < length) state->MarkPlayed();
+    if (FillFromChime(state->playing_.get(), buffer, length)) state->MarkPlayed();
   }
 
   void MarkPlayed() {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/system/FilePath.h"
+#include "platform/system/SoundDevice.h"
 #include "platform/system/WaveConverter.h"
 
 // A page has no threads to spare and a sound server that never blocks: the
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr int kDeviceRate = 48000;
-constexpr Uint8 kDeviceChannels = 2;
-constexpr Uint16 kBufferFrames = 2048;
-
 EM_JS(int, AudioIsRunning, (), {
   const sdl = Module["SDL2"];
   return sdl && sdl.audioContext && sdl.audioContext.state === "running" ? 1 : 0;
@@ -30,15 +27,7 @@ class SoundPlayer {
  public:
   SoundPlayer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec wanted{};
-    wanted.freq = kDeviceRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = kDeviceChannels;
-    wanted.samples = kBufferFrames;
-    wanted.callback = &SoundPlayer::Feed;
-    wanted.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &deviceSpec_,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ = OpenSoundDevice(&SoundPlayer::Feed, this, deviceSpec_);
   }
 
   ~SoundPlayer() {
@@ -62,9 +51,7 @@ class SoundPlayer {
  private:
   static void SDLCALL Feed(void* userdata, Uint8* buffer, int length) {
     auto* player = static_cast<SoundPlayer*>(userdata);
-    int filled = player->playing_ ? player->playing_->Read(buffer, length) : 0;
-    SDL_memset(buffer + filled, 0, static_cast<std::size_t>(length - filled));
-    if (filled < length) player->playing_.reset();
+    if (FillFromChime(player->playing_.get(), buffer, length)) player->playing_.reset();
   }
 
   SDL_AudioDeviceID device_ = 0;
