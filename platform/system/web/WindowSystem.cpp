@@ -6,7 +6,7 @@
 
 #include "platform/system/DoubleClickSettings.h"
 #include "platform/system/SdlVideo.h"
-#include "platform/system/web/PageSize.h"
+#include "platform/system/web/PageScreen.h"
 
 // A page has no desktop to follow: the double-click time and distance are the
 // piece's home defaults. What it follows is its own size.
@@ -21,4 +21,4 @@ WindowSystem::WindowSystem(const std::string&) {
 
 WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-void WindowSystem::Idle() { FollowPageSize(); }
+void WindowSystem::Idle() { PageScreen::Get().FollowPageSize(); }
