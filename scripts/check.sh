@@ -40,9 +40,11 @@ ctest --test-dir "$root/build-check" --output-on-failure -j"$jobs"
 echo "== the page in Debian's Chromium"
 web="$(mktemp -d)"
 trap 'rm -rf "$corpus" "$web"' EXIT
-# What the page is held to: the desktop build's own views and the picture as
-# libjpeg-turbo decodes it without SIMD, as the page's is built.
-SKETCH_SCREENSHOT_DIR="$web" ctest --test-dir "$root/build-check" -R '^ShippedSketchTest\.' >/dev/null
+# What the page is held to: the desktop build's own views (its steps, and its
+# box for a missing picture) and the picture, all as libjpeg-turbo decodes
+# without SIMD, as the page's is built.
+JSIMD_FORCENONE=1 SKETCH_SCREENSHOT_DIR="$web" \
+  ctest --test-dir "$root/build-check" -R '^(ShippedSketchTest\.|Pictures/StartupErrorTest\.MissingPicture)' >/dev/null
 for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
 JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
 SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build

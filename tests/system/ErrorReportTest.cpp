@@ -115,6 +115,15 @@ TEST_P(StartupErrorTest, BoxComesBeforeTheWindowThenTheWindowOpensEmptyAndWorks)
   std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
   ASSERT_TRUE(box) << "no message box";
   EXPECT_EQ(box->name, "sketch") << "the box is captioned with the application title";
+  RgbImage boxShown;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        boxShown = sketch.X().Capture(box->x, box->y, box->width, box->height);
+        return Shows(boxShown, {0, 0, box->width, box->height}, [](Rgb c) { return c.r >= 200 && c.g <= 80; });
+      },
+      kTextTimeout))
+      << "the box shows no stop sign";
+  SaveScreenshot(boxShown, "box-" + GetParam().name);
   Pause(kSettle);
   EXPECT_FALSE(sketch.MainWindow()) << "the window is up while the start-up error is shown";
 

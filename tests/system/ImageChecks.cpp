@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+
+#include "tools/PngFile.h"
 
 namespace {
 
@@ -47,4 +50,17 @@ int ExtentFrom(int left, const std::vector<PixelAt>& differences) {
   int right = left - 1;
   for (const PixelAt& pixel : differences) right = std::max(right, pixel.x);
   return right - left + 1;
+}
+
+void SaveScreenshot(const RgbImage& shown, const std::string& name) {
+  const char* folder = std::getenv("SKETCH_SCREENSHOT_DIR");
+  if (!folder || !*folder) return;
+  std::vector<unsigned char> rgb;
+  for (int y = 0; y < shown.Height(); ++y) {
+    for (int x = 0; x < shown.Width(); ++x) {
+      Rgb c = shown.At(x, y);
+      rgb.insert(rgb.end(), {c.r, c.g, c.b});
+    }
+  }
+  png_file::WritePng(std::filesystem::path(folder) / (name + ".png"), shown.Width(), shown.Height(), 3, rgb);
 }

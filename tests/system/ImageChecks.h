@@ -32,3 +32,7 @@ inline bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <=
 // How far to the right of `left` the pixels that differ reach in the area
 // (0 when none differ).
 int ExtentFrom(int left, const std::vector<PixelAt>& differences);
+
+// With SKETCH_SCREENSHOT_DIR set, saves the image there as <name>.png: the
+// desktop's views, for the software centre and to hold the page's to.
+void SaveScreenshot(const RgbImage& shown, const std::string& name);

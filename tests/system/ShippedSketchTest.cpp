@@ -1,7 +1,7 @@
 // The piece as it ships: its own picture in a real window, the texts drawn
 // over it at the fullest steps of the dialogue and with the stars under the
-// pointer. With SKETCH_SCREENSHOT_DIR set, each of these views is also saved
-// there as a PNG, for the software centre and for looking at.
+// pointer. Each of these views is also saved as a screenshot (SaveScreenshot),
+// for the software centre, the page's tests and for looking at.
 
 // GoogleTest before Xlib, whose macros (None, Bool) would clash with it.
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <X11/X.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +21,6 @@
 #include "SketchLayout.h"
 #include "SketchSession.h"
 #include "Waiting.h"
-#include "tools/PngFile.h"
 
 namespace {
 
@@ -34,19 +32,6 @@ constexpr int kLineHeight = 15;
 
 Area TalkLine(int line) { return {kTalkFirstLine.x, kTalkFirstLine.y + (line - 1) * kLineHeight, kTalkFirstLine.width, kLineHeight}; }
 
-
-void SaveScreenshot(const RgbImage& shown, const std::string& name) {
-  const char* folder = std::getenv("SKETCH_SCREENSHOT_DIR");
-  if (!folder || !*folder) return;
-  std::vector<unsigned char> rgb;
-  for (int y = 0; y < shown.Height(); ++y) {
-    for (int x = 0; x < shown.Width(); ++x) {
-      Rgb c = shown.At(x, y);
-      rgb.insert(rgb.end(), {c.r, c.g, c.b});
-    }
-  }
-  png_file::WritePng(fs::path(folder) / (name + ".png"), shown.Width(), shown.Height(), 3, rgb);
-}
 
 class ShippedSketchTest : public testing::Test {
  protected:

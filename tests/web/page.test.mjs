@@ -2,18 +2,19 @@
 // desktop build. Needs SKETCH_WEB_SITE (a built site) and for some cases
 // SKETCH_WEB_SITE_WITHOUT_PICTURE, SKETCH_WEB_PICTURE_PPM (the shipped
 // picture as djpeg -dct float decodes it without SIMD, JSIMD_FORCENONE=1, as
-// the page's libjpeg-turbo is built) and SKETCH_DESKTOP_VIEWS (the
-// desktop build's client area at steps 1 and 50, as step-1.ppm, step-50.ppm).
+// the page's libjpeg-turbo is built) and SKETCH_DESKTOP_VIEWS (the desktop
+// build's views, decoded the same way: its client area at steps 1, 50 and 85
+// as step-1.ppm, step-50.ppm, step-85.ppm, and its box for the missing
+// picture as box-MissingPicture.ppm).
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { clickClient, clientPixels, launch, moveClient, openSketch, pixelAt, readPpm, serve,
+import { clickClient, clientPixels, kClientSize, launch, moveClient, openSketch, pixelAt, readPpm, serve,
          waitForPixels } from "./Page.mjs";
 
 const kPicture = { x: 8, y: 8, width: 321, height: 321 };
 const kTitle = { x: 104, y: 0, width: 138, height: 12 };
 const kStars = { x: 132, y: 300, width: 80, height: 20 };
 const kTalk = { x: 32, y: 64, width: 297, height: 100 };
-const kTalkFirstLine = { x: 32, y: 64, width: 297, height: 15 };
 const kFlash = { x: 214, y: 165, width: 115, height: 10 };
 const kRest = { x: 150, y: 220 };  // on the picture, off every label
 const kNavy = [0, 0, 128];
@@ -28,6 +29,39 @@ const count = (pixels, colour) => {
   return n;
 };
 const differs = (a, b) => !a.rgb.equals(b.rgb);
+
+// Glyph edges may differ this much per channel between the page and the
+// desktop: the same FreeType, but blended by another build of SDL_ttf.
+const kGlyphEdgeTolerance = 2;
+
+// Where `shown` (an area's pixels) and `view` (a whole desktop view, the
+// area at `area`) differ the most: the difference and a description.
+function largestDifference(shown, view, area) {
+  let largest = { amount: 0, where: "nowhere" };
+  for (let y = 0; y < area.height; ++y) {
+    for (let x = 0; x < area.width; ++x) {
+      const here = pixelAt(shown, x, y);
+      const there = pixelAt(view, x + area.x, y + area.y);
+      const amount = Math.max(...here.map((value, c) => Math.abs(value - there[c])));
+      if (amount > largest.amount) largest = { amount, where: `(${x + area.x}, ${y + area.y}): ${here} against ${there}` };
+    }
+  }
+  return largest;
+}
+
+// Waits until the page shows `area` as the desktop view does, within the
+// glyph edges' tolerance.
+async function waitForDesktopView(sketch, area, view, what) {
+  let largest;
+  try {
+    await waitForPixels(sketch, area, (p) => {
+      largest = largestDifference(p, view, area);
+      return largest.amount <= kGlyphEdgeTolerance;
+    });
+  } catch {
+    assert.fail(`${what} differs from the desktop's by ${largest.amount} at ${largest.where}`);
+  }
+}
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -159,35 +193,22 @@ describe("the page with its picture", () => {
     await context.close();
   });
 
-  test("performs a step for each click, as the desktop build draws it", async () => {
-    const sketch = await openSketch(browser, site.url);
-    const empty = await clientPixels(sketch, kTalk);
-    await clickClient(sketch, 150, 310);
-    const stepOne = await waitForPixels(sketch, kTalkFirstLine, (p) => count(p, kWhite) > 0);
-    assert.ok(differs(await clientPixels(sketch, kTalk), empty));
+  test("draws each step as the desktop build does, and ends at the 115th click with the canvas black", async (t) => {
     const views = process.env.SKETCH_DESKTOP_VIEWS;
-    if (views) {
-      const desktop = await readPpm(`${views}/step-1.ppm`);
-      for (let y = 0; y < kTalkFirstLine.height; ++y) {
-        for (let x = 0; x < kTalkFirstLine.width; ++x) {
-          const web = pixelAt(stepOne, x, y);
-          const there = pixelAt(desktop, x + kTalkFirstLine.x, y + kTalkFirstLine.y);
-          for (let c = 0; c < 3; ++c) {
-            assert.ok(Math.abs(web[c] - there[c]) <= 2, `pixel (${x}, ${y}) of the first line: ${web} against ${there}`);
-          }
-        }
-      }
-    }
-    await sketch.page.close();
-  });
-
-  test("ends at the 115th click: the canvas goes black and stays so", async () => {
+    if (!views) return t.skip("no desktop views given");
     const sketch = await openSketch(browser, site.url);
-    // Presses 10 pixels apart are never a double-click, however quick.
-    for (let click = 1; click <= 115; ++click) await clickClient(sketch, click % 2 ? 145 : 160, 310);
-    await sketch.page.waitForFunction(() => typeof EXITSTATUS !== "undefined" || Module.exited === true, null,
-                                      { timeout: 10000 }).catch(() => {});
-    const area = { x: 0, y: 0, width: 337, height: 337 };
+    await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0);
+    // Presses 15 pixels apart are never a double-click, however quick.
+    const click = (n) => clickClient(sketch, n % 2 ? 145 : 160, 310);
+    let clicks = 0;
+    for (const step of [1, 50, 85]) {
+      while (clicks < step) await click(++clicks);
+      await waitForDesktopView(sketch, kTalk, await readPpm(`${views}/step-${step}.ppm`), `step ${step}`);
+    }
+    while (clicks < 115) await click(++clicks);
+    await sketch.page.waitForFunction(() => typeof EXITSTATUS === "number");
+    assert.equal(await sketch.page.evaluate(() => EXITSTATUS), 0, "the program did not end with 0");
+    const area = { x: 0, y: 0, width: kClientSize, height: kClientSize };
     const black = await waitForPixels(sketch, area, (p) => count(p, [0, 0, 0]) === p.width * p.height);
     await sketch.page.waitForTimeout(200);
     assert.ok(!differs(await clientPixels(sketch, area), black), "the canvas changed after the end");
@@ -200,25 +221,32 @@ describe("the page without its picture", () => {
   before(async () => { site = await serve(process.env.SKETCH_WEB_SITE_WITHOUT_PICTURE); });
   after(() => site.close());
 
-  test("reports the missing picture in a box, then shows the black picture area", async (t) => {
+  test("reports the missing picture in the desktop's box, and after OK shows the black picture area", async (t) => {
     if (!process.env.SKETCH_WEB_SITE_WITHOUT_PICTURE) return t.skip("no such site given");
-    const sketch = await openSketch(browser, site.url);
-    const red = (p) => { for (let i = 0; i < p.rgb.length; i += 3) if (p.rgb[i] > 200 && p.rgb[i + 1] < 80) return true; return false; };
-    // The box lies in the middle of the page, its stop icon on its left.
-    const middle = { x: 0, y: 120, width: 337, height: 100 };
-    await waitForPixels(sketch, middle, red);
-    await sketch.page.keyboard.press("Enter");
-    const picture = await waitForPixels(sketch, kPicture, (p) => !red(p) && count(p, kWhite) > 0);
-    const blackOutsideLabels = (() => {
-      for (let y = 0; y < picture.height; ++y)
-        for (let x = 0; x < picture.width; ++x) {
+    const views = process.env.SKETCH_DESKTOP_VIEWS;
+    if (!views) return t.skip("no desktop views given");
+    const viewport = { width: 600, height: 500 };
+    const sketch = await openSketch(browser, site.url, viewport);
+    // The box lies in the middle of the page, as the form would.
+    const desktopBox = await readPpm(`${views}/box-MissingPicture.ppm`);
+    const box = {
+      page: sketch.page,
+      origin: { x: Math.floor((viewport.width - desktopBox.width) / 2), y: Math.floor((viewport.height - desktopBox.height) / 2) },
+    };
+    await waitForDesktopView(box, { x: 0, y: 0, width: desktopBox.width, height: desktopBox.height }, desktopBox, "the box");
+    // OK: centred, its bottom edge 12 pixels above the box's, 23 pixels high.
+    await clickClient(box, Math.floor(desktopBox.width / 2), desktopBox.height - 12 - 11);
+    // The form then opens with no picture: black around its labels, the stars white.
+    const blackOutsideLabels = (p) => {
+      for (let y = 0; y < p.height; ++y)
+        for (let x = 0; x < p.width; ++x) {
           const cx = x + kPicture.x, cy = y + kPicture.y;
           if ([kTitle, kStars, kTalk, kFlash].some((area) => inside(area, cx, cy))) continue;
-          if (!same(pixelAt(picture, x, y), [0, 0, 0])) return false;
+          if (!same(pixelAt(p, x, y), [0, 0, 0])) return false;
         }
       return true;
-    })();
-    assert.ok(blackOutsideLabels, "the picture area is not black");
+    };
+    await waitForPixels(sketch, kPicture, (p) => blackOutsideLabels(p) && count(p, kWhite) > 0);
     await sketch.page.close();
   });
 });
