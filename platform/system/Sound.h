@@ -7,14 +7,15 @@
 // device, is not reported: the sound just does not play.
 void PlaySoundAsync(const std::string& fileName);
 
-// Starts the player's thread, which starts the audio subsystem, so that a
-// sound server that does not answer holds no one else. The device itself
-// opens only when a sound plays.
+// Starts the player. On the desktop that is a thread of its own, which
+// starts the audio subsystem, so that a sound server that does not answer
+// holds no one else; the device itself opens only when a sound plays.
 void StartSoundPlayer();
 
-// Stops the sound at once and the player with it: its thread closes the audio
-// device and the audio subsystem. Waits for that only briefly, since a
-// stalled device can hold it for ever; the thread is then left running.
+// Stops the sound at once and the player with it. On the desktop its thread
+// closes the audio device and the audio subsystem; the stop waits for that
+// only briefly, since a stalled device can hold it for ever, and the thread
+// is then left running.
 void StopSoundPlayer();
 
 // Whether a stopped player's thread is still inside the audio device. The

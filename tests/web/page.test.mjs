@@ -30,6 +30,18 @@ const count = (pixels, colour) => {
 };
 const differs = (a, b) => !a.rgb.equals(b.rgb);
 
+// The points of the picture area that no label draws over, in its coordinates.
+function outsideLabels() {
+  const points = [];
+  for (let y = 0; y < kPicture.height; ++y) {
+    for (let x = 0; x < kPicture.width; ++x) {
+      const cx = x + kPicture.x, cy = y + kPicture.y;
+      if (![kTitle, kStars, kTalk, kFlash].some((area) => inside(area, cx, cy))) points.push([x, y]);
+    }
+  }
+  return points;
+}
+
 // Glyph edges may differ this much per channel between the page and the
 // desktop: the same FreeType, but blended by another build of SDL_ttf.
 const kGlyphEdgeTolerance = 2;
@@ -77,15 +89,8 @@ describe("the page with its picture", () => {
     const sketch = await openSketch(browser, site.url);
     const reference = await readPpm(process.env.SKETCH_WEB_PICTURE_PPM);
     const shown = await waitForPixels(sketch, kPicture, (p) => count(p, [0, 0, 0]) < p.width * p.height / 2);
-    let mismatches = 0;
-    for (let y = 0; y < kPicture.height; ++y) {
-      for (let x = 0; x < kPicture.width; ++x) {
-        const cx = x + kPicture.x, cy = y + kPicture.y;
-        if ([kTitle, kStars, kTalk, kFlash].some((area) => inside(area, cx, cy))) continue;
-        if (!same(pixelAt(shown, x, y), pixelAt(reference, x, y))) ++mismatches;
-      }
-    }
-    assert.equal(mismatches, 0);
+    const mismatches = outsideLabels().filter(([x, y]) => !same(pixelAt(shown, x, y), pixelAt(reference, x, y)));
+    assert.equal(mismatches.length, 0, `the picture differs at ${mismatches.length} pixels`);
     await sketch.page.close();
   });
 
@@ -237,15 +242,7 @@ describe("the page without its picture", () => {
     // OK: centred, its bottom edge 12 pixels above the box's, 23 pixels high.
     await clickClient(box, Math.floor(desktopBox.width / 2), desktopBox.height - 12 - 11);
     // The form then opens with no picture: black around its labels, the stars white.
-    const blackOutsideLabels = (p) => {
-      for (let y = 0; y < p.height; ++y)
-        for (let x = 0; x < p.width; ++x) {
-          const cx = x + kPicture.x, cy = y + kPicture.y;
-          if ([kTitle, kStars, kTalk, kFlash].some((area) => inside(area, cx, cy))) continue;
-          if (!same(pixelAt(p, x, y), [0, 0, 0])) return false;
-        }
-      return true;
-    };
+    const blackOutsideLabels = (p) => outsideLabels().every(([x, y]) => same(pixelAt(p, x, y), [0, 0, 0]));
     await waitForPixels(sketch, kPicture, (p) => blackOutsideLabels(p) && count(p, kWhite) > 0);
     await sketch.page.close();
   });

@@ -1,4 +1,4 @@
-#include "platform/system/Sound.h"
+#include "platform/system/SoundPlayer.h"
 
 #include <SDL2/SDL.h>
 
@@ -155,39 +155,20 @@ class PlayerState {
   std::unique_ptr<WaveConverter> playing_;
 };
 
-// The player's thread is never joined: it may be stuck in the audio device.
-class SoundPlayer {
- public:
-  SoundPlayer() : state_(std::make_shared<PlayerState>()) {
-    ++runningPlayers;
-    std::thread([state = state_] { state->Run(); }).detach();
-  }
-  ~SoundPlayer() { state_->Stop(); }
-  SoundPlayer(const SoundPlayer&) = delete;
-  SoundPlayer& operator=(const SoundPlayer&) = delete;
-
-  void Play(const std::string& fileName) { state_->Play(fileName); }
-
- private:
-  std::shared_ptr<PlayerState> state_;
-};
-
-std::optional<SoundPlayer>& Player() {
-  static std::optional<SoundPlayer> player;
-  return player;
-}
-
 }  // namespace
 
-void StartSoundPlayer() {
-  if (!Player()) Player().emplace();
+// The player's thread is never joined: it may be stuck in the audio device.
+struct SoundPlayer::Parts {
+  std::shared_ptr<PlayerState> state = std::make_shared<PlayerState>();
+};
+
+SoundPlayer::SoundPlayer() : parts_(std::make_unique<Parts>()) {
+  ++runningPlayers;
+  std::thread([state = parts_->state] { state->Run(); }).detach();
 }
 
-void PlaySoundAsync(const std::string& fileName) {
-  StartSoundPlayer();
-  Player()->Play(fileName);
-}
+SoundPlayer::~SoundPlayer() { parts_->state->Stop(); }
 
-void StopSoundPlayer() { Player().reset(); }
+void SoundPlayer::Play(const std::string& fileName) { parts_->state->Play(fileName); }
 
-bool SoundPlayerStillRunning() { return runningPlayers > 0; }
+bool SoundPlayer::AnyStillRunning() { return runningPlayers > 0; }

@@ -1,0 +1,27 @@
+#include "platform/system/Sound.h"
+
+#include <optional>
+
+#include "platform/system/SoundPlayer.h"
+
+namespace {
+
+std::optional<SoundPlayer>& Player() {
+  static std::optional<SoundPlayer> player;
+  return player;
+}
+
+}  // namespace
+
+void StartSoundPlayer() {
+  if (!Player()) Player().emplace();
+}
+
+void PlaySoundAsync(const std::string& fileName) {
+  StartSoundPlayer();
+  Player()->Play(fileName);
+}
+
+void StopSoundPlayer() { Player().reset(); }
+
+bool SoundPlayerStillRunning() { return SoundPlayer::AnyStillRunning(); }
