@@ -44,7 +44,7 @@ trap 'rm -rf "$corpus" "$web"' EXIT
 # box for a missing picture) and the picture, all as libjpeg-turbo decodes
 # without SIMD, as the page's is built.
 JSIMD_FORCENONE=1 SKETCH_SCREENSHOT_DIR="$web" \
-  ctest --test-dir "$root/build-check" -R '^(ShippedSketchTest\.|Pictures/StartupErrorTest\.MissingPicture)' >/dev/null
+  ctest --test-dir "$root/build-check" -R '^(ShippedSketchTest\.|Pictures/StartupErrorTest\..*/MissingPicture)' >/dev/null
 for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
 JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
 SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build
