@@ -16,7 +16,13 @@ libraries=(
 )
 
 sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
+fetch_as=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo="sudo"
+else
+  # apt's download user cannot write into root's cache: root fetches itself.
+  fetch_as=(-o APT::Sandbox::User=root)
+fi
 
 # apt-get source needs deb-src entries: the same archives this machine installs
 # from, for sources.
@@ -44,7 +50,7 @@ build_one() {
   ensure_source_entries
   rm -rf "$cache/src/$name" "$cache/build/$name"
   mkdir -p "$cache/src/$name"
-  (cd "$cache/src/$name" && apt-get source -qq "$package" >/dev/null)
+  (cd "$cache/src/$name" && apt-get "${fetch_as[@]}" source -qq "$package" >/dev/null)
   local source
   source="$(find "$cache/src/$name" -mindepth 1 -maxdepth 1 -type d | head -n1)"
   # shellcheck disable=SC2086
