@@ -105,6 +105,44 @@ describe("the page with its picture", () => {
     await sketch.page.close();
   });
 
+  // Two presses on the stars: the second of a double-click (within 500 ms
+  // of the first, in a 4-pixel box centred on it) is no click, so the
+  // dialogue takes one step.
+  const kPairs = [
+    { name: "a quick pair on one spot", gapMs: 50, apart: 0, steps: 1 },
+    { name: "a quick pair 2 pixels apart", gapMs: 50, apart: 2, steps: 1 },
+    { name: "a quick pair 3 pixels apart", gapMs: 50, apart: 3, steps: 2 },
+    { name: "a slow pair on one spot", gapMs: 700, apart: 0, steps: 2 },
+  ];
+  for (const pair of kPairs) {
+    test(`takes ${pair.steps} step(s) for ${pair.name}`, async (t) => {
+      const views = process.env.SKETCH_DESKTOP_VIEWS;
+      if (!views) return t.skip("no desktop views given");
+      const stepOne = await readPpm(`${views}/step-1.ppm`);
+      const sketch = await openSketch(browser, site.url);
+      await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0);
+      const mouse = sketch.page.mouse;
+      const press = async (x) => {
+        await moveClient(sketch, x, 310);
+        await mouse.down();
+        await mouse.up();
+      };
+      await press(150);
+      await sketch.page.waitForTimeout(pair.gapMs);
+      await press(150 + pair.apart);
+      if (pair.steps === 2) {
+        await waitForPixels(sketch, kTalk, (p) => count(p, kWhite) > 0 && largestDifference(p, stepOne, kTalk).amount > 100);
+      } else {
+        // Input is taken in order: once the stars have turned white after the
+        // pointer left them, both presses have been handled.
+        await moveClient(sketch, kRest.x, kRest.y);
+        await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0 && count(p, kNavy) === 0);
+        await waitForDesktopView(sketch, kTalk, stepOne, "the text after the pair");
+      }
+      await sketch.page.close();
+    });
+  }
+
   test("rewrites the time's streak as the time goes on", async () => {
     const sketch = await openSketch(browser, site.url);
     const first = await clientPixels(sketch, kFlash);
