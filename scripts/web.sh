@@ -25,7 +25,8 @@ bash "$root/scripts/web-libraries.sh" "$cache"
 # The browser's compiler stores literals only in UTF-8: it compiles a copy of
 # the sources whose literals are already written in code page 932.
 mkdir -p "$out/host"
-g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" -o "$out/host/cp932_sources"
+g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" \
+  "$root/platform/system/desktop/Cp932.cpp" -o "$out/host/cp932_sources"
 "$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
   CMakeLists.txt cmake app ui dialogue ambience platform web '[]'
 

@@ -10,37 +10,21 @@
 // in hex. What a font for the program must hold besides ASCII, and what a
 // converter of the program's texts must convert as iconv does.
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "platform/system/Cp932.h"
 #include "tools/Cp932Literals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::optional<std::string> EncodeCp932(std::string_view utf8) {
-  iconv_t converter = iconv_open("CP932", "UTF-8");
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string in(utf8);
-  char out[8];
-  char* inPtr = in.data();
-  char* outPtr = out;
-  size_t inLeft = in.size();
-  size_t outLeft = sizeof out;
-  const bool converted = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
-  iconv_close(converter);
-  if (!converted) return std::nullopt;
-  return std::string(out, outPtr);
-}
 
 std::string Hex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -75,12 +59,13 @@ void RemoveStale(const fs::path& mirror, const std::set<fs::path>& written) {
 
 // Copies one file, its literals rewritten if it is C++; false when they cannot be.
 bool MirrorFile(const fs::path& root, const fs::path& mirrorRoot, const fs::path& file,
-                std::set<std::string>& characters) {
+                std::map<std::string, std::string>& characters) {
   std::string content = ReadFile(file);
   if (IsCppSource(file)) {
     auto encodeAndNote = [&characters](std::string_view character) {
-      characters.emplace(character);
-      return EncodeCp932(character);
+      std::optional<std::string> bytes = Utf8ToCp932(character);
+      if (bytes) characters.emplace(character, *bytes);
+      return bytes;
     };
     try {
       content = EscapeNarrowLiterals(content, encodeAndNote);
@@ -109,7 +94,7 @@ int main(int argc, char** argv) {
   const fs::path root = argv[1];
   const fs::path mirrorRoot = argv[2];
   int failures = 0;
-  std::set<std::string> characters;
+  std::map<std::string, std::string> characters;
   for (int i = 3; i < argc; ++i) {
     const fs::path source = root / argv[i];
     std::set<fs::path> written;
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
   }
   if (charactersFile) {
     std::ofstream out(*charactersFile, std::ios::binary);
-    for (const std::string& character : characters) out << character << '\t' << Hex(*EncodeCp932(character)) << '\n';
+    for (const auto& [character, bytes] : characters) out << character << '\t' << Hex(bytes) << '\n';
   }
   return failures == 0 ? 0 : 1;
 }

@@ -21,3 +21,10 @@ void StartSdlVideo(const char* driver) {
     throw EOutOfResources("ウィンドウシステムに接続できません (" + std::string(SDL_GetError()) + ")");
   }
 }
+
+void SetDoubleClickHints(const DoubleClickSettings& settings) {
+  // SDL's radius is the furthest the second press may lie from the first
+  // along either axis: the distance.
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(settings.timeMs).c_str());
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(settings.distance).c_str());
+}

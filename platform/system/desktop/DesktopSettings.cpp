@@ -6,21 +6,12 @@
 
 #include <string>
 
+#include "platform/system/SdlVideo.h"
+
 namespace {
 
 // Far more than any desktop publishes; a larger property is taken as malformed.
 constexpr long kLargestPropertyLongs = 1 << 16;
-
-void SetHint(const char* name, int value) { SDL_SetHint(name, std::to_string(value).c_str()); }
-
-void ApplyToWindowSystem(const DoubleClickSettings& settings) {
-  // SDL's hints carry them to SDL's own click counting and to the
-  // server-timed counting that takes its place on X; a user's environment
-  // still overrides them, as SDL has it. SDL's radius is the furthest the
-  // second press may lie from the first along either axis: the distance.
-  SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, settings.timeMs);
-  SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, settings.distance);
-}
 
 std::optional<XSettingsIntegers> ReadProperty(Display* display, Window manager, Atom property) {
   Atom type = None;
@@ -40,7 +31,7 @@ std::optional<XSettingsIntegers> ReadProperty(Display* display, Window manager, 
 
 }  // namespace
 
-DesktopSettings::DesktopSettings() { ApplyToWindowSystem(applied_); }
+DesktopSettings::DesktopSettings() { SetDoubleClickHints(applied_); }
 
 DesktopSettings::~DesktopSettings() {
   if (display_) XCloseDisplay(display_);
@@ -115,5 +106,5 @@ void DesktopSettings::Refresh() {
 void DesktopSettings::Apply(const DoubleClickSettings& settings) {
   if (settings == applied_) return;
   applied_ = settings;
-  ApplyToWindowSystem(settings);
+  SetDoubleClickHints(settings);
 }

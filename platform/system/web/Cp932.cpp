@@ -19,8 +19,10 @@ using MallocText = std::unique_ptr<char, FreeDeleter>;
 
 }  // namespace
 
+// The decoder is made once: texts are converted on every paint of a label.
 EM_JS(char*, DecodeCp932, (const char* bytes, int length, int* outLength), {
-  const text = new TextDecoder("shift_jis").decode(HEAPU8.subarray(bytes, bytes + length));
+  if (!Module.cp932Decoder) Module.cp932Decoder = new TextDecoder("shift_jis");
+  const text = Module.cp932Decoder.decode(HEAPU8.subarray(bytes, bytes + length));
   const size = lengthBytesUTF8(text) + 1;
   const out = _malloc(size);
   stringToUTF8(text, out, size);

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "platform/system/DoubleClickSettings.h"
 #include "platform/system/SdlVideo.h"
 #include "platform/system/web/PageScreen.h"
 
@@ -13,9 +12,7 @@
 struct WindowSystem::Desktop {};
 
 WindowSystem::WindowSystem(const std::string&) {
-  const DoubleClickSettings defaults;
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, std::to_string(defaults.timeMs).c_str());
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(defaults.distance).c_str());
+  SetDoubleClickHints(DoubleClickSettings{});
   StartSdlVideo("emscripten");
 }
 
