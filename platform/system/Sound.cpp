@@ -24,4 +24,4 @@ void PlaySoundAsync(const std::string& fileName) {
 
 void StopSoundPlayer() { Player().reset(); }
 
-bool SoundPlayerStillRunning() { return SoundPlayer::AnyStillRunning(); }
+bool SoundPlayerStillRunning() { return SoundPlayer::LastStoppedLeftRunning(); }

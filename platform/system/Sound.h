@@ -13,12 +13,15 @@ void PlaySoundAsync(const std::string& fileName);
 void StartSoundPlayer();
 
 // Stops the sound at once and the player with it. On the desktop its thread
-// closes the audio device and the audio subsystem; the stop waits for that
-// only briefly, since a stalled device can hold it for ever, and the thread
-// is then left running.
+// closes the audio device and the audio subsystem. The stop does not wait
+// while a chime starts or plays or its device closes (SDL plays two more
+// buffers before a device closes, and a stalled one never does), and waits
+// only briefly for an idle player. A thread it does not wait for is left
+// running, and a player started later waits for that one.
 void StopSoundPlayer();
 
-// Whether a stopped player's thread is still inside the audio device. The
-// process should then end without flushing its open files: the device may
-// hold one whose write blocks for good (a pipe nobody reads, say).
+// Whether the last stop left the player's thread running, perhaps stuck in
+// the audio device. The process should then end without flushing its open
+// files: the device may hold one whose write blocks for good (a pipe nobody
+// reads, say).
 bool SoundPlayerStillRunning();

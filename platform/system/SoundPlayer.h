@@ -18,8 +18,9 @@ class SoundPlayer {
   // the old one alone.
   void Play(const std::string& fileName);
 
-  // Whether a stopped player is still inside the audio device.
-  static bool AnyStillRunning();
+  // Whether the player stopped last was left running, perhaps stuck in the
+  // audio device for good.
+  static bool LastStoppedLeftRunning();
 
  private:
   struct Parts;

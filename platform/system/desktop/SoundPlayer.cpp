@@ -16,13 +16,18 @@
 
 namespace {
 
-// How long the end waits for the player to close its device. A stalled sound
-// server or a device that blocks its writer would hold the end for ever; past
-// this the player's thread is left to the end of the process.
+// How long a stop waits for a player that holds no device to quit SDL's
+// audio: a sound server that does not answer would hold it for ever; past
+// this the player's thread is left running.
 constexpr std::chrono::milliseconds kStopWait(100);
 
-// Players whose thread has not ended yet.
-std::atomic<int> runningPlayers{0};
+// One player at a time has SDL's audio, from starting it to quitting it, as
+// SDL counts the users of its subsystems without a lock: a new player waits
+// for the one stopped before it, which may still be closing its device.
+std::mutex audioInUse;
+
+// Whether the player stopped last was left running.
+std::atomic<bool> lastStoppedLeftRunning{false};
 
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
@@ -37,6 +42,7 @@ class PlayerState {
   // can wait on a sound server, opens and closes the device, which can wait on
   // the device, and reads the files, which can wait on the disk.
   void Run() {
+    std::lock_guard audio(audioInUse);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       Serve();
       CloseDevice();
@@ -46,7 +52,6 @@ class PlayerState {
     SDL_TLSCleanup();
     {
       std::lock_guard lock(mutex_);
-      --runningPlayers;
       finished_ = true;
     }
     wake_.notify_all();
@@ -60,12 +65,16 @@ class PlayerState {
     wake_.notify_all();
   }
 
-  // Asks the thread to stop the sound and end, and waits for it a short while.
-  void Stop() {
+  // Asks the thread to stop the sound and end; true when it has ended. A busy
+  // thread is not waited for: SDL plays two more buffers of a device before
+  // it closes it, a stalled device never closes, and a chime's file can keep
+  // its reader waiting. It closes its device on its own time.
+  bool Stop() {
     std::unique_lock lock(mutex_);
     stopping_ = true;
     wake_.notify_all();
-    wake_.wait_for(lock, kStopWait, [this] { return finished_; });
+    if (busy_) return false;
+    return wake_.wait_for(lock, kStopWait, [this] { return finished_; });
   }
 
  private:
@@ -74,15 +83,18 @@ class PlayerState {
     while (!stopping_) {
       if (request_) {
         std::string fileName = *std::exchange(request_, std::nullopt);
+        busy_ = true;
         lock.unlock();
         Start(fileName);
         lock.lock();
+        busy_ = device_ != 0;
       } else if (device_ && played_) {
         // SDL's device thread keeps waking even when paused: between chimes
         // no device is open at all.
         lock.unlock();
         CloseDevice();
         lock.lock();
+        busy_ = false;
       } else {
         wake_.wait(lock);
       }
@@ -148,6 +160,7 @@ class PlayerState {
   bool stopping_ = false;
   bool finished_ = false;
   bool played_ = false;  // the chime has ended: the device may close
+  bool busy_ = false;  // starting a chime, playing one, or closing its device
   // Touched on the player's thread only.
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec deviceSpec_{};
@@ -163,12 +176,11 @@ struct SoundPlayer::Parts {
 };
 
 SoundPlayer::SoundPlayer() : parts_(std::make_unique<Parts>()) {
-  ++runningPlayers;
   std::thread([state = parts_->state] { state->Run(); }).detach();
 }
 
-SoundPlayer::~SoundPlayer() { parts_->state->Stop(); }
+SoundPlayer::~SoundPlayer() { lastStoppedLeftRunning = !parts_->state->Stop(); }
 
 void SoundPlayer::Play(const std::string& fileName) { parts_->state->Play(fileName); }
 
-bool SoundPlayer::AnyStillRunning() { return runningPlayers > 0; }
+bool SoundPlayer::LastStoppedLeftRunning() { return lastStoppedLeftRunning; }

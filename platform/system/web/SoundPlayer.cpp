@@ -54,4 +54,4 @@ void SoundPlayer::Play(const std::string& fileName) {
 }
 
 // Nothing of the page's player outlives its stop.
-bool SoundPlayer::AnyStillRunning() { return false; }
+bool SoundPlayer::LastStoppedLeftRunning() { return false; }

@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateTest, testing::Values(8000, 22050, 48000, 96
 
 // 1,000 samples at 1 Hz last over a quarter of an hour: the device plays
 // them at its own pace, a buffer at a time, and stopping drops the rest at
-// once.
+// once. The stop does not wait for the device, which SDL closes only after
+// two more buffers.
 TEST_F(SoundTest, AOneHertzWavePlaysAtTheDevicesPaceAndStopsAtOnce) {
   wave_file::WriteMonoWave16(FolderFile("r1.wav"), 1, ToneBytes(1000));
   PlaySoundAsync(SoundName("r1.wav"));
@@ -199,8 +200,9 @@ TEST_F(SoundTest, AOneHertzWavePlaysAtTheDevicesPaceAndStopsAtOnce) {
   const Uint64 asked = SDL_GetTicks64();
   StopSoundPlayer();
   EXPECT_LT(SDL_GetTicks64() - asked, 500u);
-  // Within a device buffer or so, not when the quarter of an hour is over.
-  EXPECT_TRUE(WaitFor([] { return !SoundPlayerStillRunning(); })) << "the player's thread never ended";
+  EXPECT_TRUE(SoundPlayerStillRunning()) << "the stop waited for the device to close";
+  // Within a few device buffers, not when the quarter of an hour is over.
+  EXPECT_TRUE(WaitFor([&] { return !DeviceOpen(); })) << "the device never closed";
 }
 
 TEST_F(SoundTest, ANewSoundCutsOffTheOneStillPlaying) {
@@ -285,12 +287,13 @@ TEST_F(SoundTest, StopsAtOnceWhileTheDeviceIsStalled) {
   const Uint64 asked = SDL_GetTicks64();
   StopSoundPlayer();
   EXPECT_LT(SDL_GetTicks64() - asked, 500u);
-  EXPECT_TRUE(SoundPlayerStillRunning()) << "the device let go of its write";
+  EXPECT_TRUE(SoundPlayerStillRunning()) << "the stop did not leave the stalled player running";
+  EXPECT_TRUE(AThreadWaitsInWrite()) << "the device let go of its write";
 
-  // Reading on lets the device thread go; it closes the pipe once it ends.
+  // Reading on lets the device thread go; the player then closes the device,
+  // and with it the pipe.
   const bool released = WaitFor([&] { return read(reader, buffer.data(), buffer.size()) == 0; });
-  EXPECT_TRUE(released) << "the device thread is still writing";
-  EXPECT_TRUE(WaitFor([] { return !SoundPlayerStillRunning(); })) << "the player's thread never ended";
+  EXPECT_TRUE(released) << "the device was never closed";
   // Closing with a writer left would end this process by SIGPIPE.
   if (released) close(reader);
 }
