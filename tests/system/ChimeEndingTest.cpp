@@ -32,7 +32,15 @@ namespace {
 
 constexpr milliseconds kChimeTimeout(8000);
 constexpr milliseconds kExitTimeout(5000);
-constexpr double kExitLimit = 0.5;  // seconds from the request to the exit
+// Seconds from the request to the exit. Under AddressSanitizer the kernel
+// also frees the memory the sanitizer holds back, up to a few hundred
+// megabytes of freed blocks and their shadow: tens of milliseconds, and on a
+// busy machine up to half a second.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double kExitLimit = 2.0;
+#else
+constexpr double kExitLimit = 0.5;
+#endif
 constexpr int kAudible = 1000;
 // How long the device stays stalled before the end.
 constexpr milliseconds kStalledFor(1000);
