@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/ProcFields.h"
+
 namespace {
 
 constexpr int kHighestDescriptorClosed = 1023;
@@ -53,10 +55,6 @@ void RedirectTo(const std::filesystem::path& file, int descriptor) {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
-  if (options.addressSpaceLimit != RLIM_INFINITY) {
-    rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-  }
   execve(arguments[0], arguments, environment);
   _exit(127);
 }
@@ -106,4 +104,14 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
     std::this_thread::sleep_for(kPollInterval);
   }
   return exitCode_;
+}
+
+std::optional<long long> ChildProcess::PeakResidentBytes() const {
+  std::optional<long long> kiB = ProcField("/proc/" + std::to_string(pid_) + "/status", "VmHWM:");
+  if (!kiB) return std::nullopt;
+  return *kiB * 1024;
+}
+
+std::optional<long long> ChildProcess::BytesRead() const {
+  return ProcField("/proc/" + std::to_string(pid_) + "/io", "rchar:");
 }

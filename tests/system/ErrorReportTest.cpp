@@ -72,15 +72,6 @@ bool TalkLabelShowsText(SketchSession& sketch) {
   return !Differences(sketch.CaptureClient(), ClientWithPicture(RgbImage()), kTalkFirstLine, {}, 60).empty();
 }
 
-bool Shows(const RgbImage& shown, Area area, bool (*colour)(Rgb)) {
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      if (colour(shown.At(x, y))) return true;
-    }
-  }
-  return false;
-}
-
 // Black all over but for the labels, with the blue title and the white stars.
 bool PaintedWithoutPicture(SketchSession& sketch) {
   RgbImage shown = sketch.CaptureClient();
@@ -119,7 +110,7 @@ TEST_P(StartupErrorTest, BoxComesBeforeTheWindowThenTheWindowOpensEmptyAndWorks)
   EXPECT_TRUE(WaitUntil(
       [&] {
         boxShown = sketch.X().Capture(box->x, box->y, box->width, box->height);
-        return Shows(boxShown, {0, 0, box->width, box->height}, [](Rgb c) { return c.r >= 200 && c.g <= 80; });
+        return Shows(boxShown, {0, 0, box->width, box->height}, IsStopSignRed);
       },
       kTextTimeout))
       << "the box shows no stop sign";

@@ -1,6 +1,6 @@
 // The program against what a careless or hostile setup hands it: a folder or
-// a stub where the picture should be, a picture cut short, too large to hold
-// or of endless scans, a wave file of noise, no sound card and no Japanese
+// a stub where the picture should be, a picture cut short, gigabytes under the
+// picture's name or of endless scans, a wave file of noise, no sound card and no Japanese
 // font. It neither crashes nor hangs, opens its window and reports exactly
 // what it must, or nothing.
 
@@ -28,6 +28,7 @@
 #include "SketchSession.h"
 #include "TestPattern.h"
 #include "Waiting.h"
+#include "tests/JpegHeaderBytes.h"
 #include "tests/ManyScanJpeg.h"
 
 namespace {
@@ -78,18 +79,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
 struct UnloadablePictureCase {
   std::string name;
   std::function<void(const SketchFolder&)> prepare;
-  rlim_t addressSpaceLimit = RLIM_INFINITY;
 };
-
-// Far more than the program needs to run, far less than the picture.
-constexpr rlim_t kAddressSpaceLimit = 1ULL << 30;
-constexpr std::uintmax_t kPictureBeyondTheLimit = 4ULL << 30;
-
-// Holes read as zeros; the disk holds none of it.
-void WriteSparsePicture(const SketchFolder& folder, std::uintmax_t size) {
-  folder.WritePictureBytes("");
-  std::filesystem::resize_file(folder.PicturePath(), size);
-}
 
 void PrintTo(const UnloadablePictureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -99,23 +89,14 @@ const UnloadablePictureCase kUnloadablePictures[] = {
     // One byte has no start-of-image marker, whether or not it begins one.
     {"OneByte", [](const SketchFolder& f) { f.WritePictureBytes("J"); }},
     {"OneByteOfAMarker", [](const SketchFolder& f) { f.WritePictureBytes("\xff"); }},
-    // Too large to be held in memory: a stream error, not a crash.
-    {"LargerThanTheMemoryItMayUse", [](const SketchFolder& f) { WriteSparsePicture(f, kPictureBeyondTheLimit); },
-     kAddressSpaceLimit},
 };
 
 class HostilePictureTest : public testing::TestWithParam<UnloadablePictureCase> {};
 
 TEST_P(HostilePictureTest, BoxComesBeforeTheWindowThenTheWindowOpens) {
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizer's shadow memory alone is far beyond any such limit.
-  if (GetParam().addressSpaceLimit != RLIM_INFINITY) GTEST_SKIP() << "an address space limit under AddressSanitizer";
-#endif
   SketchFolder folder;
   GetParam().prepare(folder);
-  SketchSession::Options options;
-  options.addressSpaceLimit = GetParam().addressSpaceLimit;
-  SketchSession sketch(folder, options);
+  SketchSession sketch(folder);
 
   std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
   ASSERT_TRUE(box) << "no message box; standard error: " << sketch.ErrorOutput();
@@ -132,6 +113,112 @@ TEST_P(HostilePictureTest, BoxComesBeforeTheWindowThenTheWindowOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePictureTest, testing::ValuesIn(kUnloadablePictures),
                          [](const testing::TestParamInfo<UnloadablePictureCase>& info) { return info.param.name; });
+
+// ---- Gigabytes under the picture's name, on a machine with the memory to
+// hold them: the box as soon as a normal start would show its window, and no
+// more memory or reading than such a start takes.
+
+struct HugeFileCase {
+  std::string name;
+  std::uintmax_t size;
+  bool startsAsJpeg;  // a sound header, then zeros; else zeros alone
+};
+
+void PrintTo(const HugeFileCase& c, std::ostream* out) { *out << c.name; }
+
+const HugeFileCase kHugeFiles[] = {
+    {"TwoGiBOfZeros", 2ULL << 30, false},
+    {"TwoGiBAfterAJpegHeader", 2ULL << 30, true},
+    {"TwoHundredMiBAfterAJpegHeader", 200ULL << 20, true},
+};
+
+// How far a start with a huge file may exceed a normal one.
+constexpr double kLaterBySeconds = 1.0;
+constexpr long long kMoreMemory = 4LL << 20;
+constexpr long long kMoreRead = 1LL << 20;
+
+// What a start cost by the time it showed what it shows first.
+struct StartCost {
+  double seconds;
+  long long peakBytes;
+  long long bytesRead;
+};
+
+std::optional<StartCost> CostSoFar(SketchSession& sketch, std::chrono::steady_clock::time_point started,
+                                   std::chrono::steady_clock::time_point shown) {
+  std::optional<long long> peak = sketch.Program().PeakResidentBytes();
+  std::optional<long long> read = sketch.Program().BytesRead();
+  if (!peak || !read) return std::nullopt;
+  return StartCost{std::chrono::duration<double>(shown - started).count(), *peak, *read};
+}
+
+std::string Describe(const StartCost& cost) {
+  return std::to_string(cost.seconds) + " s, peak " + std::to_string(cost.peakBytes >> 10) + " KiB, read " +
+         std::to_string(cost.bytesRead >> 10) + " KiB";
+}
+
+// The shipped picture, until its window shows it.
+std::optional<StartCost> NormalStartCost() {
+  SketchFolder folder;
+  folder.WritePictureBytes(ReadBytes(std::filesystem::path(SOURCE_DIR) / "[]" / "sketch5422493.jpg"));
+  RgbImage expected = ClientWithPicture(DecodeJpeg(folder.PicturePath(), {"-dct", "float"}));
+  SketchSession sketch(folder);
+  const auto started = std::chrono::steady_clock::now();
+  if (!sketch.WaitForMainWindow()) return std::nullopt;
+  const auto shown = std::chrono::steady_clock::now();
+  if (!WaitUntil([&] { return Differences(sketch.CaptureClient(), expected, kPictureArea, kLabelAreas).empty(); },
+                 kPaintTimeout)) {
+    return std::nullopt;
+  }
+  return CostSoFar(sketch, started, shown);
+}
+
+class HugePictureFileTest : public testing::TestWithParam<HugeFileCase> {
+ protected:
+  static void SetUpTestSuite() { normal_ = NormalStartCost(); }
+  static inline std::optional<StartCost> normal_;
+};
+
+TEST_P(HugePictureFileTest, BoxComesAsSoonAndCostsNoMoreThanANormalStart) {
+  ASSERT_TRUE(normal_) << "a normal start did not show its picture, or its costs could not be read";
+  SketchFolder folder;
+  std::string header;
+  if (GetParam().startsAsJpeg) {
+    folder.WritePicture(MakeTestPattern(kPictureArea.width, kPictureArea.height), {});
+    header = JpegHeaderOf(ReadBytes(folder.PicturePath()));
+  }
+  // Holes read as zeros; the disk holds none of it.
+  folder.WritePictureBytes(header);
+  std::filesystem::resize_file(folder.PicturePath(), GetParam().size);
+  SketchSession sketch(folder);
+  const auto started = std::chrono::steady_clock::now();
+
+  std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
+  const auto shown = std::chrono::steady_clock::now();
+  ASSERT_TRUE(box) << "no message box; standard error: " << sketch.ErrorOutput();
+  // Measured once the box has drawn its stop sign: all it takes is then taken.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        RgbImage drawn = sketch.X().Capture(box->x, box->y, box->width, box->height);
+        return Shows(drawn, {0, 0, box->width, box->height}, IsStopSignRed);
+      },
+      kPaintTimeout));
+  std::optional<StartCost> cost = CostSoFar(sketch, started, shown);
+  ASSERT_TRUE(cost) << "the costs of the start could not be read";
+  SCOPED_TRACE("normal start: " + Describe(*normal_) + "; this start: " + Describe(*cost));
+  EXPECT_LT(cost->seconds, normal_->seconds + kLaterBySeconds);
+  EXPECT_LT(cost->peakBytes, normal_->peakBytes + kMoreMemory);
+  EXPECT_LT(cost->bytesRead, normal_->bytesRead + kMoreRead);
+  EXPECT_FALSE(sketch.MainWindow()) << "the window is up while the start-up error is shown";
+
+  sketch.Input().TypeKey(box->id, XK_Return);
+  ASSERT_TRUE(sketch.WaitForMainWindow()) << "the window did not open after the box";
+  EXPECT_EQ(BoxesMapped(sketch), 1);
+  ExpectEndsCleanlyOnTerminate(sketch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugePictureFileTest, testing::ValuesIn(kHugeFiles),
+                         [](const testing::TestParamInfo<HugeFileCase>& info) { return info.param.name; });
 
 // ---- Pictures that load but fail in the first paint: the window first, the
 // box over it within a second, and then a window that answers.
