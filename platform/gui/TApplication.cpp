@@ -65,6 +65,8 @@ void TApplication::ProcessMessages() {
 // Input and posted messages first, in the order they came; then repaints;
 // then at most one timer tick, only when nothing else waits.
 bool TApplication::ProcessMessage() {
+  // Outside every handler's guard: the player's error is no handler's.
+  RaiseSoundPlayerFailure();
   SDL_Event event;
   if (TakeMessage(event)) {
     if (event.type == quitEvent_) {

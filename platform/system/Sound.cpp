@@ -1,5 +1,6 @@
 #include "platform/system/Sound.h"
 
+#include <exception>
 #include <optional>
 
 #include "platform/system/SoundPlayer.h"
@@ -23,5 +24,9 @@ void PlaySoundAsync(const std::string& fileName) {
 }
 
 void StopSoundPlayer() { Player().reset(); }
+
+void RaiseSoundPlayerFailure() {
+  if (std::exception_ptr failure = SoundPlayer::TakeFailure()) std::rethrow_exception(failure);
+}
 
 bool SoundPlayerStillRunning() { return SoundPlayer::AnyStillRunning(); }

@@ -18,6 +18,11 @@ void StartSoundPlayer();
 // is then left running.
 void StopSoundPlayer();
 
+// Raises, on the calling thread, an error that ended the player's thread, so
+// that it ends the program as any error does that nothing caught; nothing
+// when none did. The message loop calls it on every turn.
+void RaiseSoundPlayerFailure();
+
 // Whether a stopped player's thread is still inside the audio device. The
 // process should then end without flushing its open files: the device may
 // hold one whose write blocks for good (a pipe nobody reads, say).

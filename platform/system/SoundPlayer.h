@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,10 @@ class SoundPlayer {
 
   // Whether a stopped player is still inside the audio device.
   static bool AnyStillRunning();
+
+  // An error that ended a player's own thread, handed over once; null if none.
+  // Taking it wakes nobody: the player wakes the message loop when it fails.
+  static std::exception_ptr TakeFailure();
 
  private:
   struct Parts;

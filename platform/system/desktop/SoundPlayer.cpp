@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,6 +25,10 @@ constexpr std::chrono::milliseconds kStopWait(100);
 // Players whose thread has not ended yet.
 std::atomic<int> runningPlayers{0};
 
+// An error that ended a player's thread, until the message loop takes it.
+std::mutex failureMutex;
+std::exception_ptr failure;
+
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
   return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
 }
@@ -38,7 +43,7 @@ class PlayerState {
   // the device, and reads the files, which can wait on the disk.
   void Run() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      Serve();
+      ServeUntilStoppedOrFailed();
       CloseDevice();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -69,6 +74,22 @@ class PlayerState {
   }
 
  private:
+  // An error here ends the player: nothing on this thread could report it,
+  // so it goes to the message loop's thread, woken for it.
+  void ServeUntilStoppedOrFailed() {
+    try {
+      Serve();
+    } catch (...) {
+      {
+        std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+      }
+      SDL_Event wake{};
+      wake.type = wakeEvent_;
+      SDL_PushEvent(&wake);
+    }
+  }
+
   void Serve() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -142,6 +163,8 @@ class PlayerState {
     wake_.notify_all();
   }
 
+  // An event type of its own, which no window takes: it only wakes the loop.
+  const Uint32 wakeEvent_ = SDL_RegisterEvents(1);
   std::mutex mutex_;
   std::condition_variable wake_;
   std::optional<std::string> request_;
@@ -172,3 +195,8 @@ SoundPlayer::~SoundPlayer() { parts_->state->Stop(); }
 void SoundPlayer::Play(const std::string& fileName) { parts_->state->Play(fileName); }
 
 bool SoundPlayer::AnyStillRunning() { return runningPlayers > 0; }
+
+std::exception_ptr SoundPlayer::TakeFailure() {
+  std::lock_guard lock(failureMutex);
+  return std::exchange(failure, nullptr);
+}

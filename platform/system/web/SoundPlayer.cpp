@@ -55,3 +55,6 @@ void SoundPlayer::Play(const std::string& fileName) {
 
 // Nothing of the page's player outlives its stop.
 bool SoundPlayer::AnyStillRunning() { return false; }
+
+// The page's player works on its caller's thread: its errors reach the caller.
+std::exception_ptr SoundPlayer::TakeFailure() { return nullptr; }

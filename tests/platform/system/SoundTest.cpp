@@ -11,18 +11,40 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/Sound.h"
 #include "tools/WaveFile.h"
+
+// While armed, allocation fails on every thread but the test's: the player's
+// own thread then meets what a machine out of memory gives it.
+namespace {
+std::atomic<bool> allocationFailsElsewhere{false};
+const std::thread::id testThread = std::this_thread::get_id();
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocationFailsElsewhere && std::this_thread::get_id() != testThread) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// GCC sees these freeing what it takes for the standard new's memory.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -301,6 +323,28 @@ TEST_F(SoundTest, WithoutAnAudioDriverNothingPlaysAndNothingFails) {
   PlaySoundAsync(SoundName("r1.wav"));
   StopSoundPlayer();
   EXPECT_FALSE(std::filesystem::exists(AudioFile()));
+}
+
+// Nothing on the player's thread could report an error: the message loop's
+// thread raises it, once, and the player has ended.
+TEST_F(SoundTest, AnErrorOnThePlayersThreadIsRaisedOnceOnTheCallersThread) {
+  WriteWave(FolderFile("r1.wav"), ToneBytes(kSampleRate / 10));
+  StartSoundPlayer();
+  allocationFailsElsewhere = true;
+  PlaySoundAsync(SoundName("r1.wav"));
+  bool raised = WaitFor([] {
+    try {
+      RaiseSoundPlayerFailure();
+    } catch (const std::bad_alloc&) {
+      return true;
+    }
+    return false;
+  });
+  allocationFailsElsewhere = false;
+  EXPECT_TRUE(raised) << "the player's error never reached this thread";
+  EXPECT_NO_THROW(RaiseSoundPlayerFailure());
+  EXPECT_TRUE(WaitFor([] { return !SoundPlayerStillRunning(); })) << "the player's thread did not end";
+  EXPECT_TRUE(Played().empty());
 }
 
 }  // namespace
