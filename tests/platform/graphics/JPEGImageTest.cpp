@@ -45,7 +45,9 @@ std::string DrawFailure(TJPEGImage& image, TCanvas& canvas, int x, int y) {
   return "";
 }
 
-// Keeps a forked check from taking the machine down if the bound fails.
+// Keeps a forked check from taking the machine down if the bound fails. It
+// hides no fault: the check measures the peak itself, and wants the codec's
+// own answer, which an allocation refused by the limit would not give.
 void LimitAddressSpaceToCurrentPlus(long long extraBytes) {
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
