@@ -115,12 +115,9 @@ std::vector<unsigned char> ReadPictureFile(const std::string& fileName, JpegHead
   if (static_cast<std::uintmax_t>(status.st_size) > TJPEGImage::kLargestFileBytes) throw NoMemoryForStream();
   // One byte more than the file holds, so that its end shows without another read.
   const std::size_t wholeFile = static_cast<std::size_t>(status.st_size) + 1;
+  // Grown as it is read, so that a file refused by its header never costs
+  // more than its first bytes.
   std::vector<unsigned char> bytes;
-  try {
-    bytes.reserve(wholeFile);  // address space only: pages are taken as they are read into
-  } catch (const std::bad_alloc&) {
-    throw NoMemoryForStream();
-  }
   bool headerRead = false;
   std::size_t wanted = std::min(kFirstReadBytes, wholeFile);
   for (;;) {
