@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -114,4 +117,21 @@ std::optional<long long> ChildProcess::PeakResidentBytes() const {
 
 std::optional<long long> ChildProcess::BytesRead() const {
   return ProcField("/proc/" + std::to_string(pid_) + "/io", "rchar:");
+}
+
+std::optional<double> ChildProcess::CpuSeconds() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name, which may hold spaces, in brackets:
+  // the state is the third field, user and system time the 14th and 15th.
+  std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(nameEnd + 2));
+  std::string field;
+  for (int skipped = 3; skipped < 14 && fields >> field; ++skipped) {
+  }
+  long long userTicks = 0;
+  long long systemTicks = 0;
+  if (!(fields >> userTicks >> systemTicks)) return std::nullopt;
+  return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

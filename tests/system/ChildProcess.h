@@ -38,6 +38,9 @@ class ChildProcess {
   // alike). Nothing where the kernel does not tell, as once it has ended.
   std::optional<long long> PeakResidentBytes() const;
   std::optional<long long> BytesRead() const;
+  // The processor time it has used so far, its own and the system's, on
+  // all its threads: what its work cost, whatever else the machine runs.
+  std::optional<double> CpuSeconds() const;
 
  private:
   bool Reap(int flags);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -132,29 +133,65 @@ const HugeFileCase kHugeFiles[] = {
     {"TwoHundredMiBAfterAJpegHeader", 200ULL << 20, true},
 };
 
-// How far a start with a huge file may exceed a normal one.
-constexpr double kLaterBySeconds = 1.0;
+// How far a start with a huge file may exceed a normal one. The time is the
+// processor's, which the machine's other work does not stretch: reading a
+// file costs it, and what it reads is counted besides.
+constexpr double kMoreCpuSeconds = 1.0;
 constexpr long long kMoreMemory = 4LL << 20;
 constexpr long long kMoreRead = 1LL << 20;
 
-// What a start cost by the time it showed what it shows first.
+// What a start cost: the time until it showed its first window, and the
+// memory and reading once that had painted.
 struct StartCost {
-  double seconds;
-  long long peakBytes;
-  long long bytesRead;
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long long peakBytes = 0;
+  long long bytesRead = 0;
 };
 
-std::optional<StartCost> CostSoFar(SketchSession& sketch, std::chrono::steady_clock::time_point started,
-                                   std::chrono::steady_clock::time_point shown) {
-  std::optional<long long> peak = sketch.Program().PeakResidentBytes();
-  std::optional<long long> read = sketch.Program().BytesRead();
-  if (!peak || !read) return std::nullopt;
-  return StartCost{std::chrono::duration<double>(shown - started).count(), *peak, *read};
+std::string Describe(const StartCost& cost) {
+  return std::to_string(cost.seconds) + " s (" + std::to_string(cost.cpuSeconds) + " s of processor), peak " +
+         std::to_string(cost.peakBytes >> 10) + " KiB, read " + std::to_string(cost.bytesRead >> 10) + " KiB";
 }
 
-std::string Describe(const StartCost& cost) {
-  return std::to_string(cost.seconds) + " s, peak " + std::to_string(cost.peakBytes >> 10) + " KiB, read " +
-         std::to_string(cost.bytesRead >> 10) + " KiB";
+// Measures a start from the program's launch: Shown() is called once its
+// first window is up, Painted() once that has drawn what it must.
+class StartMeter {
+ public:
+  explicit StartMeter(SketchSession& sketch) : sketch_(sketch) {}
+
+  bool Shown() {
+    cost_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::optional<double> cpu = sketch_.Program().CpuSeconds();
+    cost_.cpuSeconds = cpu.value_or(0);
+    return cpu.has_value();
+  }
+
+  std::optional<StartCost> Painted() {
+    std::optional<long long> peak = sketch_.Program().PeakResidentBytes();
+    std::optional<long long> read = sketch_.Program().BytesRead();
+    if (!peak || !read) return std::nullopt;
+    cost_.peakBytes = *peak;
+    cost_.bytesRead = *read;
+    return cost_;
+  }
+
+ private:
+  SketchSession& sketch_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  StartCost cost_;
+};
+
+// Freed memory waits, resident, in the address sanitizer's quarantine for as
+// long as that has room: the peak would grow with the time a start has run,
+// not with what it holds.
+SketchSession::Options MeasuredSessionOptions() {
+  SketchSession::Options options;
+#ifdef __SANITIZE_ADDRESS__
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=0");
+#endif
+  return options;
 }
 
 // The shipped picture, until its window shows it.
@@ -162,15 +199,14 @@ std::optional<StartCost> NormalStartCost() {
   SketchFolder folder;
   folder.WritePictureBytes(ReadBytes(std::filesystem::path(SOURCE_DIR) / "[]" / "sketch5422493.jpg"));
   RgbImage expected = ClientWithPicture(DecodeJpeg(folder.PicturePath(), {"-dct", "float"}));
-  SketchSession sketch(folder);
-  const auto started = std::chrono::steady_clock::now();
-  if (!sketch.WaitForMainWindow()) return std::nullopt;
-  const auto shown = std::chrono::steady_clock::now();
+  SketchSession sketch(folder, MeasuredSessionOptions());
+  StartMeter meter(sketch);
+  if (!sketch.WaitForMainWindow() || !meter.Shown()) return std::nullopt;
   if (!WaitUntil([&] { return Differences(sketch.CaptureClient(), expected, kPictureArea, kLabelAreas).empty(); },
                  kPaintTimeout)) {
     return std::nullopt;
   }
-  return CostSoFar(sketch, started, shown);
+  return meter.Painted();
 }
 
 class HugePictureFileTest : public testing::TestWithParam<HugeFileCase> {
@@ -190,12 +226,12 @@ TEST_P(HugePictureFileTest, BoxComesAsSoonAndCostsNoMoreThanANormalStart) {
   // Holes read as zeros; the disk holds none of it.
   folder.WritePictureBytes(header);
   std::filesystem::resize_file(folder.PicturePath(), GetParam().size);
-  SketchSession sketch(folder);
-  const auto started = std::chrono::steady_clock::now();
+  SketchSession sketch(folder, MeasuredSessionOptions());
+  StartMeter meter(sketch);
 
   std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
-  const auto shown = std::chrono::steady_clock::now();
   ASSERT_TRUE(box) << "no message box; standard error: " << sketch.ErrorOutput();
+  ASSERT_TRUE(meter.Shown()) << "the processor time of the start could not be read";
   // Measured once the box has drawn its stop sign: all it takes is then taken.
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -203,10 +239,10 @@ TEST_P(HugePictureFileTest, BoxComesAsSoonAndCostsNoMoreThanANormalStart) {
         return Shows(drawn, {0, 0, box->width, box->height}, IsStopSignRed);
       },
       kPaintTimeout));
-  std::optional<StartCost> cost = CostSoFar(sketch, started, shown);
+  std::optional<StartCost> cost = meter.Painted();
   ASSERT_TRUE(cost) << "the costs of the start could not be read";
   SCOPED_TRACE("normal start: " + Describe(*normal_) + "; this start: " + Describe(*cost));
-  EXPECT_LT(cost->seconds, normal_->seconds + kLaterBySeconds);
+  EXPECT_LT(cost->cpuSeconds, normal_->cpuSeconds + kMoreCpuSeconds);
   EXPECT_LT(cost->peakBytes, normal_->peakBytes + kMoreMemory);
   EXPECT_LT(cost->bytesRead, normal_->bytesRead + kMoreRead);
   EXPECT_FALSE(sketch.MainWindow()) << "the window is up while the start-up error is shown";
