@@ -7,7 +7,6 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "platform/gui/MessageText.h"
@@ -28,18 +27,26 @@ std::string ExecutableFileName(const char* argv0) {
 }
 
 // Nothing caught the error: say what and where on standard error always, and
-// in a box where the window system can show one.
-int ReportLastResort(const std::string& exeFileName, const std::string& className, const void* address,
-                     const std::string& message) {
-  std::string module = exeFileName.substr(exeFileName.find_last_of('/') + 1);
-  std::string text = LastResortReport(className, module, address, message);
-  std::cerr << Cp932ToUtf8(text) << std::endl;
-  if (Application) {
-    try {
-      Application->MessageBox(text, "アプリケーション エラー");
-    } catch (...) {
-      // The window system refused the box as well: standard error has it.
+// in a box where the window system can show one. Without the code page's
+// converter, whatever the error was, the report cannot be converted for
+// either: one line that needs no converter says what is missing instead.
+int ReportLastResort(const std::string& exeFileName, std::exception_ptr error) noexcept {
+  try {
+    ErrorDescription description = DescribeError(error);
+    std::string module = exeFileName.substr(exeFileName.find_last_of('/') + 1);
+    std::string text = LastResortReport(description.className, module, description.address, description.message);
+    std::cerr << Cp932ToUtf8(text) << std::endl;
+    if (Application) {
+      try {
+        Application->MessageBox(text, "アプリケーション エラー");
+      } catch (...) {
+        // The window system refused the box as well: standard error has it.
+      }
     }
+  } catch (const ECodePageUnavailable&) {
+    std::cerr << CodePageUnavailableReport() << std::endl;
+  } catch (...) {
+    std::cerr << UnreportableErrorReport() << std::endl;
   }
   return 1;
 }
@@ -47,21 +54,22 @@ int ReportLastResort(const std::string& exeFileName, const std::string& classNam
 }  // namespace
 
 int main(int, char** argv) {
-  const std::string exeFileName = ExecutableFileName(argv[0]);
+  // Known once converted; the report does without it.
+  std::string exeFileName;
   std::unique_ptr<TApplication> application;
+  int exitCode = 0;
   try {
+    exeFileName = ExecutableFileName(argv[0]);
     application = std::make_unique<TApplication>(exeFileName);
     Application->Initialize();
     Application->CreateForm(Form1);
     Application->Run();
-  } catch (const Exception& error) {
-    return ReportLastResort(exeFileName, error.ClassName(), error.Address(), error.Message());
-  } catch (const std::bad_alloc&) {
-    return ReportLastResort(exeFileName, "EOutOfMemory", nullptr, "メモリが足りません");
+  } catch (...) {
+    exitCode = ReportLastResort(exeFileName, std::current_exception());
   }
   application.reset();  // destroys Form1 with its components, then the platform
   // A sound device stuck in a write would hold the flushing of open files at
   // exit for ever; nothing of ours is left to flush.
-  if (SoundPlayerStillRunning()) std::_Exit(0);
-  return 0;
+  if (SoundPlayerStillRunning()) std::_Exit(exitCode);
+  return exitCode;
 }

@@ -26,7 +26,7 @@ bash "$root/scripts/web-libraries.sh" "$cache"
 # the sources whose literals are already written in code page 932.
 mkdir -p "$out/host"
 g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" \
-  "$root/platform/system/desktop/Cp932.cpp" -o "$out/host/cp932_sources"
+  "$root/platform/system/desktop/Cp932.cpp" "$root/platform/system/Errors.cpp" -o "$out/host/cp932_sources"
 "$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
   CMakeLists.txt cmake app ui dialogue ambience platform web '[]'
 

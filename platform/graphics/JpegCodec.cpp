@@ -1,5 +1,6 @@
 #include "platform/graphics/JpegCodec.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -142,11 +143,36 @@ void ReadRows(jpeg_decompress_struct* cinfo, JpegDecodeJob* job) {
   }
 }
 
-}  // namespace
+// The first bytes of a file that goes on: running out of them suspends the
+// codec instead of ending the data, and a skip past them leaves nothing to
+// read, so the next byte wanted suspends it too.
+void NoSourceWork(j_decompress_ptr) {}
+boolean SuspendAtTheirEnd(j_decompress_ptr) { return FALSE; }
 
-int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader* header) {
+void SkipWithinThem(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* source = cinfo->src;
+  if (count <= 0) return;
+  std::size_t skipped = std::min(static_cast<std::size_t>(count), source->bytes_in_buffer);
+  source->next_input_byte += skipped;
+  source->bytes_in_buffer -= skipped;
+}
+
+void UseFirstBytes(jpeg_decompress_struct* cinfo, jpeg_source_mgr* source, const unsigned char* data,
+                   std::size_t size) {
+  source->next_input_byte = data;
+  source->bytes_in_buffer = size;
+  source->init_source = NoSourceWork;
+  source->fill_input_buffer = SuspendAtTheirEnd;
+  source->skip_input_data = SkipWithinThem;
+  source->resync_to_restart = jpeg_resync_to_restart;
+  source->term_source = NoSourceWork;
+  cinfo->src = source;
+}
+
+int ReadHeader(const unsigned char* data, std::size_t size, bool moreFollows, JpegHeader* header) {
   jpeg_decompress_struct cinfo{};
   ErrorTrap trap;
+  jpeg_source_mgr firstBytes{};
   InstallTrap(&cinfo, &trap);
   if (setjmp(trap.escape)) {
     int number = ShownErrorNumber(trap.manager.msg_code);
@@ -154,13 +180,30 @@ int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader* head
     return number;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, size);
-  jpeg_read_header(&cinfo, TRUE);
+  if (moreFollows) {
+    UseFirstBytes(&cinfo, &firstBytes, data, size);
+  } else {
+    jpeg_mem_src(&cinfo, data, size);
+  }
+  if (jpeg_read_header(&cinfo, TRUE) == JPEG_SUSPENDED) {
+    jpeg_destroy_decompress(&cinfo);
+    return kJpegNeedsMoreBytes;
+  }
   header->width = static_cast<int>(cinfo.image_width);
   header->height = static_cast<int>(cinfo.image_height);
   header->components = cinfo.num_components;
   jpeg_destroy_decompress(&cinfo);
   return 0;
+}
+
+}  // namespace
+
+int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader* header) {
+  return ReadHeader(data, size, false, header);
+}
+
+int ReadJpegHeaderFromStart(const unsigned char* data, std::size_t size, JpegHeader* header) {
+  return ReadHeader(data, size, true, header);
 }
 
 int DecodeJpeg(JpegDecodeJob* job) {

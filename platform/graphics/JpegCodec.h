@@ -17,6 +17,13 @@ struct JpegHeader {
 // memory (at least one byte).
 int ReadJpegHeader(const unsigned char* data, std::size_t size, JpegHeader* header);
 
+// The same from the first bytes of a file that goes on beyond them (at least
+// one byte), so that a file can be refused before the rest of it is read. The
+// codec never looks past them: it answers kJpegNeedsMoreBytes when the markers
+// do, and otherwise as ReadJpegHeader answers for the whole file.
+constexpr int kJpegNeedsMoreBytes = -1;
+int ReadJpegHeaderFromStart(const unsigned char* data, std::size_t size, JpegHeader* header);
+
 // How decoded pixels lie in the target's rows.
 enum class JpegLayout {
   Rgb,      // three bytes per pixel: red, green, blue

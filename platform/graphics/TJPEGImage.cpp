@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -54,6 +55,10 @@ std::string NativePath(const std::string& fileName) { return FileSystemPath(Cp93
 
 EStreamError NoMemoryForStream() { return EStreamError("メモリストリームの拡大中にメモリが足りなくなりました"); }
 
+// The first read, and the smallest step of the header's reading: the markers
+// of most photographs, with their thumbnail, fit in it.
+constexpr std::size_t kFirstReadBytes = 64 * 1024;
+
 void ResizeInMemory(std::vector<unsigned char>& bytes, std::size_t size) {
   try {
     bytes.resize(size);
@@ -64,32 +69,65 @@ void ResizeInMemory(std::vector<unsigned char>& bytes, std::size_t size) {
   }
 }
 
-// Reads to the end, however far that is from the size the file had when opened.
-void ReadToEnd(int descriptor, const std::string& fileName, std::vector<unsigned char>& bytes) {
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == bytes.size()) ResizeInMemory(bytes, std::max<std::size_t>(4096, bytes.size() * 2));
-    ssize_t count = read(descriptor, bytes.data() + filled, bytes.size() - filled);
+// Reads on until `bytes` holds `size` bytes or the file ends; true at its end.
+bool ReadUpTo(int descriptor, const std::string& fileName, std::vector<unsigned char>& bytes, std::size_t size) {
+  std::size_t filled = bytes.size();
+  ResizeInMemory(bytes, size);
+  while (filled < size) {
+    ssize_t count = read(descriptor, bytes.data() + filled, size - filled);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) throw CannotOpen(fileName);
     if (count == 0) break;
     filled += static_cast<std::size_t>(count);
   }
   bytes.resize(filled);
+  return filled < size;
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::string& fileName) {
+// True once the bytes read hold the whole header; a header the codec refuses
+// is refused before the rest of the file is read.
+bool HeaderRead(const std::vector<unsigned char>& bytes, bool atEnd, JpegHeader& header) {
+  int error = atEnd ? ReadJpegHeader(bytes.data(), bytes.size(), &header)
+                    : ReadJpegHeaderFromStart(bytes.data(), bytes.size(), &header);
+  if (error == kJpegNeedsMoreBytes) return false;
+  if (error != 0) throw JpegError(error);
+  return true;
+}
+
+// How far to read next: in doubling steps while the header is incomplete, then
+// to the end the file had when opened, and past it in doubling steps up to one
+// byte beyond the bound.
+std::size_t NextRead(std::size_t readSoFar, std::size_t wholeFile, bool headerRead) {
+  if (readSoFar >= wholeFile) return std::min(readSoFar * 2, TJPEGImage::kLargestFileBytes + 1);
+  return headerRead ? wholeFile : std::min(readSoFar * 2, wholeFile);
+}
+
+// The file, whole, and its header. A file larger than any picture the piece
+// takes is refused unread, as one too large to hold in memory; one that is no
+// JPEG, after its first bytes, however large it is.
+std::vector<unsigned char> ReadPictureFile(const std::string& fileName, JpegHeader& header) {
   // Non-blocking, so that a FIFO under the name fails at once instead of waiting.
   FileHandle file(open(NativePath(fileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
   if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     throw CannotOpen(fileName);
   }
+  if (static_cast<std::uintmax_t>(status.st_size) > TJPEGImage::kLargestFileBytes) throw NoMemoryForStream();
+  // One byte more than the file holds, so that its end shows without another read.
+  const std::size_t wholeFile = static_cast<std::size_t>(status.st_size) + 1;
+  // Grown as it is read, so that a file refused by its header never costs
+  // more than its first bytes.
   std::vector<unsigned char> bytes;
-  // One byte more than the file holds, so the end shows without a second buffer.
-  ResizeInMemory(bytes, static_cast<std::size_t>(status.st_size) + 1);
-  ReadToEnd(file.Get(), fileName, bytes);
-  return bytes;
+  bool headerRead = false;
+  std::size_t wanted = std::min(kFirstReadBytes, wholeFile);
+  for (;;) {
+    bool atEnd = ReadUpTo(file.Get(), fileName, bytes, wanted);
+    // An empty file loads; the codec's complaint about it comes with the first draw.
+    if (!headerRead && !bytes.empty()) headerRead = HeaderRead(bytes, atEnd, header);
+    if (atEnd) return bytes;
+    if (wanted > TJPEGImage::kLargestFileBytes) throw NoMemoryForStream();
+    wanted = NextRead(wanted, wholeFile, headerRead);
+  }
 }
 
 // The surface format whose pixels lie as the codec writes JpegLayout::Xrgb.
@@ -125,14 +163,8 @@ std::unique_ptr<TGraphic> TJPEGImage::Create() { return std::make_unique<TJPEGIm
 void TJPEGImage::SetDecodeToPalette(bool toPalette) { decodeToPalette_ = toPalette; }
 
 void TJPEGImage::LoadFromFile(const std::string& fileName) {
-  std::vector<unsigned char> bytes = ReadWholeFile(fileName);
   JpegHeader header;
-  // An empty file loads; the codec's complaint about it comes with the first draw.
-  if (!bytes.empty()) {
-    int error = ReadJpegHeader(bytes.data(), bytes.size(), &header);
-    if (error != 0) throw JpegError(error);
-  }
-  data_ = std::move(bytes);
+  data_ = ReadPictureFile(fileName, header);
   width_ = header.width;
   height_ = header.height;
   components_ = header.components;

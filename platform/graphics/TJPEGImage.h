@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <climits>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 class TJPEGImage : public TGraphic {
  public:
   static std::unique_ptr<TGraphic> Create();
+
+  // The largest file taken. A 50-megapixel photograph at its camera's finest
+  // setting weighs about 25 MB, a 100-megapixel one about twice that; a
+  // larger file is refused unread, as one too large to hold in memory.
+  static constexpr std::size_t kLargestFileBytes = std::size_t{64} << 20;
 
   // Process-wide, fixed at start-up: quantise every picture to a palette of
   // at most 236 colours (for a screen of 8 bits per pixel or fewer). Greyscale

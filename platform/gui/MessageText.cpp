@@ -1,6 +1,12 @@
 #include "platform/gui/MessageText.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <typeinfo>
 
 #include "platform/system/Errors.h"
 
@@ -27,6 +33,18 @@ std::string FormatAddress(const void* address) {
                 static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(address)));
   return buffer;
 }
+
+// The kind of a standard library error as its source names it: "std::length_error".
+std::string KindOf(const std::exception& error) {
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                    &std::free);
+  return status == 0 && name ? name.get() : mangled;
+}
+
+// The u8 literals stay UTF-8 whatever the code page of the others.
+std::string_view Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
 }  // namespace
 
@@ -55,4 +73,28 @@ std::string LastResortReport(std::string_view className, std::string_view module
   bool needsStop = !message.empty() && message.back() != '.';
   return FormatMessage("%sがモジュール %s の %p で発生しました。\n%s%s",
                        {className, moduleName, FormatAddress(address), message, needsStop ? "." : ""});
+}
+
+ErrorDescription DescribeError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return {e.ClassName(), e.Message(), e.Address()};
+  } catch (const std::bad_alloc&) {
+    return {"EOutOfMemory", "メモリが足りません"};
+  } catch (const std::exception& e) {
+    return {KindOf(e), e.what()};
+  } catch (...) {
+    return {"Exception", "不明なエラーです"};
+  }
+}
+
+std::string_view CodePageUnavailableReport() {
+  return Utf8(u8"sketch: 文字コード変換器 CP932 (glibc の gconv モジュール) が見つからないため、"
+              u8"文字を扱えず終了します。Debian では libc6 パッケージに含まれています "
+              u8"(apt-get install --reinstall libc6 で戻せます)");
+}
+
+std::string_view UnreportableErrorReport() {
+  return Utf8(u8"sketch: エラーが起きましたが、その報告も作れないまま終了します");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,22 @@ std::string ApplicationTitleFromFileName(std::string_view fileName);
 // message is empty or its last character sorts at or before "." by its first byte.
 std::string WithFullStop(std::string_view message);
 
+// What a report says of an error, whatever was thrown: its kind, its message
+// and the code address where it arose (null where that is not known).
+struct ErrorDescription {
+  std::string className;
+  std::string message;
+  const void* address = nullptr;
+};
+ErrorDescription DescribeError(std::exception_ptr error);
+
 // The text of the last-resort report for an error that stopped start-up.
 std::string LastResortReport(std::string_view className, std::string_view moduleName,
                              const void* address, std::string_view message);
+
+// The last-resort report, one line already in UTF-8, where code page 932
+// cannot be converted at all: no other report can be shown then.
+std::string_view CodePageUnavailableReport();
+
+// One line in UTF-8 for when even the report could not be made.
+std::string_view UnreportableErrorReport();

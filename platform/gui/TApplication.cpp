@@ -1,9 +1,7 @@
 #include "platform/gui/TApplication.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
-#include <new>
+#include <exception>
 #include <utility>
 
 #include "platform/graphics/TJPEGImage.h"
@@ -11,32 +9,12 @@
 #include "platform/gui/MessageText.h"
 #include "platform/gui/TMessageForm.h"
 #include "platform/gui/TTimer.h"
-#include "platform/system/Cp932.h"
-#include "platform/system/Errors.h"
 #include "platform/system/EventWait.h"
 #include "platform/system/Locale.h"
 #include "platform/system/Screen.h"
 #include "platform/system/Sound.h"
 
 TApplication* Application = nullptr;
-
-namespace {
-
-std::string ErrorMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (const std::bad_alloc&) {
-    return "メモリが足りません";
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "不明なエラーです";
-  }
-}
-
-}  // namespace
 
 TApplication::TApplication(const std::string& exeFileName)
     : TComponent("Application"),
@@ -192,7 +170,7 @@ void TApplication::Guarded(Action action) {
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
-  MessageBox(WithFullStop(ErrorMessage(error)), title_);
+  MessageBox(WithFullStop(DescribeError(error).message), title_);
 }
 
 void TApplication::MessageBox(const std::string& text, const std::string& caption) {

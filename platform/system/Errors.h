@@ -37,6 +37,8 @@ SKETCH_DECLARE_ERROR(EJPEG);
 SKETCH_DECLARE_ERROR(EInvalidGraphic);
 SKETCH_DECLARE_ERROR(EOutOfResources);
 SKETCH_DECLARE_ERROR(EOutOfMemory);
+// Code page 932 cannot be converted at all: the system lacks the converter.
+SKETCH_DECLARE_ERROR(ECodePageUnavailable);
 
 #undef SKETCH_DECLARE_ERROR
 

@@ -3,7 +3,15 @@
 #include <climits>
 #include <string>
 
+#include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
+
+namespace {
+
+// Font paths are UTF-8, as fontconfig gives them; reports are code page 932.
+std::string ShownPath(const FontFile& file) { return Utf8ToCp932(file.Path).value_or(file.Path); }
+
+}  // namespace
 
 FontCache& FontCache::Shared() {
   static FontCache cache;
@@ -11,8 +19,9 @@ FontCache& FontCache::Shared() {
 }
 
 FontCache::FontCache() {
-  if (TTF_Init() != 0)
-    throw EOutOfResources(std::string("Cannot start the font engine: ") + TTF_GetError());
+  if (TTF_Init() != 0) {
+    throw EOutOfResources(FormatMessage("フォント エンジンを起動できません (%s)", {TTF_GetError()}));
+  }
 }
 
 FontCache::~FontCache() {
@@ -30,7 +39,8 @@ TTF_Font* FontCache::Get(const FontFile& file, int pixelSize, bool bold) {
   Face& face = found->second;
   if (face.PixelSize != pixelSize) {
     if (TTF_SetFontSize(face.Font, pixelSize) != 0) {
-      throw EOutOfResources("Cannot size the font " + file.Path + ": " + TTF_GetError());
+      throw EOutOfResources(
+          FormatMessage("フォント %s の大きさを変えられません (%s)", {ShownPath(file), TTF_GetError()}));
     }
     face.PixelSize = pixelSize;
   }
@@ -46,11 +56,13 @@ FontCache::Face FontCache::Open(const FontFile& file, int pixelSize) {
   Face face;
   face.Bytes = std::make_unique<MappedFile>(file.Path);
   if (!face.Bytes->Data() || face.Bytes->Size() > static_cast<std::size_t>(INT_MAX)) {
-    throw EOutOfResources("Cannot read the font " + file.Path);
+    throw EOutOfResources(FormatMessage("フォント %s を読み込めません", {ShownPath(file)}));
   }
   SDL_RWops* stream = SDL_RWFromConstMem(face.Bytes->Data(), static_cast<int>(face.Bytes->Size()));
   face.Font = stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, file.Index) : nullptr;
-  if (!face.Font) throw EOutOfResources("Cannot open the font " + file.Path + ": " + TTF_GetError());
+  if (!face.Font) {
+    throw EOutOfResources(FormatMessage("フォント %s を開けません (%s)", {ShownPath(file), TTF_GetError()}));
+  }
   face.PixelSize = pixelSize;
   return face;
 }

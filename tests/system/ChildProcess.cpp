@@ -7,8 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/ProcFields.h"
 
 namespace {
 
@@ -53,10 +58,6 @@ void RedirectTo(const std::filesystem::path& file, int descriptor) {
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
   signal(SIGHUP, SIG_DFL);
-  if (options.addressSpaceLimit != RLIM_INFINITY) {
-    rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
-  }
   execve(arguments[0], arguments, environment);
   _exit(127);
 }
@@ -106,4 +107,31 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
     std::this_thread::sleep_for(kPollInterval);
   }
   return exitCode_;
+}
+
+std::optional<long long> ChildProcess::PeakResidentBytes() const {
+  std::optional<long long> kiB = ProcField("/proc/" + std::to_string(pid_) + "/status", "VmHWM:");
+  if (!kiB) return std::nullopt;
+  return *kiB * 1024;
+}
+
+std::optional<long long> ChildProcess::BytesRead() const {
+  return ProcField("/proc/" + std::to_string(pid_) + "/io", "rchar:");
+}
+
+std::optional<double> ChildProcess::CpuSeconds() const {
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The fields after the command's name, which may hold spaces, in brackets:
+  // the state is the third field, user and system time the 14th and 15th.
+  std::size_t nameEnd = stat.rfind(')');
+  if (nameEnd == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(nameEnd + 2));
+  std::string field;
+  for (int skipped = 3; skipped < 14 && fields >> field; ++skipped) {
+  }
+  long long userTicks = 0;
+  long long systemTicks = 0;
+  if (!(fields >> userTicks >> systemTicks)) return std::nullopt;
+  return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -20,7 +19,6 @@ class ChildProcess {
     std::filesystem::path outputFile;  // standard output; empty: /dev/null
     std::filesystem::path errorFile;  // standard error; empty: /dev/null
     int inheritedDescriptor = -1;  // one more descriptor the child keeps open
-    rlim_t addressSpaceLimit = RLIM_INFINITY;  // bytes of virtual memory it may map
   };
 
   explicit ChildProcess(const Options& options);
@@ -34,6 +32,15 @@ class ChildProcess {
   // The exit code, or 128 + the signal that ended it, as a shell reports it;
   // nothing if it still runs when the time is up.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
+
+  // As the kernel counts them for the running process: its peak resident
+  // memory so far, and every byte it has read (from files, pipes and sockets
+  // alike). Nothing where the kernel does not tell, as once it has ended.
+  std::optional<long long> PeakResidentBytes() const;
+  std::optional<long long> BytesRead() const;
+  // The processor time it has used so far, its own and the system's, on
+  // all its threads: what its work cost, whatever else the machine runs.
+  std::optional<double> CpuSeconds() const;
 
  private:
   bool Reap(int flags);

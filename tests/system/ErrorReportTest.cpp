@@ -1,6 +1,7 @@
 // How the program reports what goes wrong: the modal box for a picture that
 // cannot be loaded (before the window) or decoded (over it, once), silence for
-// a missing chime, and exit code 1 with a report when there is no display.
+// a missing chime, and exit code 1 with a report when there is no display or
+// no converter for the code page.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "FrozenClock.h"
@@ -72,15 +74,6 @@ bool TalkLabelShowsText(SketchSession& sketch) {
   return !Differences(sketch.CaptureClient(), ClientWithPicture(RgbImage()), kTalkFirstLine, {}, 60).empty();
 }
 
-bool Shows(const RgbImage& shown, Area area, bool (*colour)(Rgb)) {
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      if (colour(shown.At(x, y))) return true;
-    }
-  }
-  return false;
-}
-
 // Black all over but for the labels, with the blue title and the white stars.
 bool PaintedWithoutPicture(SketchSession& sketch) {
   RgbImage shown = sketch.CaptureClient();
@@ -119,7 +112,7 @@ TEST_P(StartupErrorTest, BoxComesBeforeTheWindowThenTheWindowOpensEmptyAndWorks)
   EXPECT_TRUE(WaitUntil(
       [&] {
         boxShown = sketch.X().Capture(box->x, box->y, box->width, box->height);
-        return Shows(boxShown, {0, 0, box->width, box->height}, [](Rgb c) { return c.r >= 200 && c.g <= 80; });
+        return Shows(boxShown, {0, 0, box->width, box->height}, IsStopSignRed);
       },
       kTextTimeout))
       << "the box shows no stop sign";
@@ -287,5 +280,49 @@ TEST_P(NoDisplayTest, ExitsWithOneAndAReport) {
 
 INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayTest, testing::ValuesIn(kNoDisplays),
                          [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+
+// Runs the shell command with an empty folder bind-mounted over glibc's code
+// page converters, in a mount namespace of its own, as slim containers ship
+// without them. Its last argument is "$0".
+std::vector<std::string> WithoutConverters(const std::filesystem::path& emptyFolder, const std::string& command) {
+  return {UnsharePath(), "--mount", "--", "/bin/sh", "-c",
+          "mount --bind '" + emptyFolder.string() + "' '" + GconvDirectory() + "' && " + command};
+}
+
+// Why converters cannot be hidden here, or "" when they can.
+std::string WhyConvertersCannotBeHidden(const SketchFolder& folder, const std::filesystem::path& emptyFolder) {
+  if (UnsharePath().empty() || GconvDirectory().empty()) return "unshare or glibc's converter folder was not found";
+  ChildProcess::Options options;
+  options.arguments = WithoutConverters(emptyFolder, "test ! -e '" + GconvDirectory() + "/CP932.so'");
+  options.environment = InheritedEnvironment();
+  options.errorFile = folder.ScratchPath("unshare.txt");
+  ChildProcess probe(options);
+  std::optional<int> code = probe.WaitForExit(kExitTimeout);
+  if (code == 0) return "";
+  std::ifstream in(options.errorFile);
+  return "no private mount namespace with a bind mount here (it needs root or CAP_SYS_ADMIN): " +
+         std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(MissingConverterTest, EndsWithOneAndOneLineThatSaysWhatIsMissingAndWhereItComesFrom) {
+  SketchFolder folder;
+  folder.WritePicture(MakeTestPattern(321, 321), {});
+  const std::filesystem::path emptyFolder = folder.ScratchPath("no-converters");
+  std::filesystem::create_directory(emptyFolder);
+  if (std::string why = WhyConvertersCannotBeHidden(folder, emptyFolder); !why.empty()) GTEST_SKIP() << why;
+  SketchSession::Options options;
+  options.launcher = WithoutConverters(emptyFolder, "exec \"$0\"");
+  SketchSession sketch(folder, options);
+
+  std::optional<int> code = sketch.Program().WaitForExit(kExitTimeout);
+  ASSERT_TRUE(code) << "still running without converters";
+  const std::string report = sketch.ErrorOutput();
+  EXPECT_EQ(*code, 1) << "standard error: " << report;
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+  EXPECT_TRUE(report.ends_with('\n')) << report;
+  EXPECT_NE(report.find("CP932"), std::string::npos) << report;
+  EXPECT_NE(report.find("libc6"), std::string::npos) << report;
+  EXPECT_TRUE(sketch.ProgramWindowChanges().empty()) << "a window came up without converters";
+}
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The program against what a careless or hostile setup hands it: a folder or
-// a stub where the picture should be, a picture cut short, too large to hold
-// or of endless scans, a wave file of noise, no sound card and no Japanese
+// a stub where the picture should be, a picture cut short, gigabytes under the
+// picture's name or of endless scans, a wave file of noise, no sound card and no Japanese
 // font. It neither crashes nor hangs, opens its window and reports exactly
 // what it must, or nothing.
 
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "SketchSession.h"
 #include "TestPattern.h"
 #include "Waiting.h"
+#include "tests/JpegHeaderBytes.h"
 #include "tests/ManyScanJpeg.h"
 
 namespace {
@@ -78,18 +80,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
 struct UnloadablePictureCase {
   std::string name;
   std::function<void(const SketchFolder&)> prepare;
-  rlim_t addressSpaceLimit = RLIM_INFINITY;
 };
-
-// Far more than the program needs to run, far less than the picture.
-constexpr rlim_t kAddressSpaceLimit = 1ULL << 30;
-constexpr std::uintmax_t kPictureBeyondTheLimit = 4ULL << 30;
-
-// Holes read as zeros; the disk holds none of it.
-void WriteSparsePicture(const SketchFolder& folder, std::uintmax_t size) {
-  folder.WritePictureBytes("");
-  std::filesystem::resize_file(folder.PicturePath(), size);
-}
 
 void PrintTo(const UnloadablePictureCase& c, std::ostream* out) { *out << c.name; }
 
@@ -99,23 +90,14 @@ const UnloadablePictureCase kUnloadablePictures[] = {
     // One byte has no start-of-image marker, whether or not it begins one.
     {"OneByte", [](const SketchFolder& f) { f.WritePictureBytes("J"); }},
     {"OneByteOfAMarker", [](const SketchFolder& f) { f.WritePictureBytes("\xff"); }},
-    // Too large to be held in memory: a stream error, not a crash.
-    {"LargerThanTheMemoryItMayUse", [](const SketchFolder& f) { WriteSparsePicture(f, kPictureBeyondTheLimit); },
-     kAddressSpaceLimit},
 };
 
 class HostilePictureTest : public testing::TestWithParam<UnloadablePictureCase> {};
 
 TEST_P(HostilePictureTest, BoxComesBeforeTheWindowThenTheWindowOpens) {
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizer's shadow memory alone is far beyond any such limit.
-  if (GetParam().addressSpaceLimit != RLIM_INFINITY) GTEST_SKIP() << "an address space limit under AddressSanitizer";
-#endif
   SketchFolder folder;
   GetParam().prepare(folder);
-  SketchSession::Options options;
-  options.addressSpaceLimit = GetParam().addressSpaceLimit;
-  SketchSession sketch(folder, options);
+  SketchSession sketch(folder);
 
   std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
   ASSERT_TRUE(box) << "no message box; standard error: " << sketch.ErrorOutput();
@@ -132,6 +114,147 @@ TEST_P(HostilePictureTest, BoxComesBeforeTheWindowThenTheWindowOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HostilePictureTest, testing::ValuesIn(kUnloadablePictures),
                          [](const testing::TestParamInfo<UnloadablePictureCase>& info) { return info.param.name; });
+
+// ---- Gigabytes under the picture's name, on a machine with the memory to
+// hold them: the box as soon as a normal start would show its window, and no
+// more memory or reading than such a start takes.
+
+struct HugeFileCase {
+  std::string name;
+  std::uintmax_t size;
+  bool startsAsJpeg;  // a sound header, then zeros; else zeros alone
+};
+
+void PrintTo(const HugeFileCase& c, std::ostream* out) { *out << c.name; }
+
+const HugeFileCase kHugeFiles[] = {
+    {"TwoGiBOfZeros", 2ULL << 30, false},
+    {"TwoGiBAfterAJpegHeader", 2ULL << 30, true},
+    {"TwoHundredMiBAfterAJpegHeader", 200ULL << 20, true},
+};
+
+// How far a start with a huge file may exceed a normal one. The time is the
+// processor's, which the machine's other work does not stretch: reading a
+// file costs it, and what it reads is counted besides.
+constexpr double kMoreCpuSeconds = 1.0;
+constexpr long long kMoreMemory = 4LL << 20;
+constexpr long long kMoreRead = 1LL << 20;
+
+// What a start cost: the time until it showed its first window, and the
+// memory and reading once that had painted.
+struct StartCost {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  long long peakBytes = 0;
+  long long bytesRead = 0;
+};
+
+std::string Describe(const StartCost& cost) {
+  return std::to_string(cost.seconds) + " s (" + std::to_string(cost.cpuSeconds) + " s of processor), peak " +
+         std::to_string(cost.peakBytes >> 10) + " KiB, read " + std::to_string(cost.bytesRead >> 10) + " KiB";
+}
+
+// Measures a start from the program's launch: Shown() is called once its
+// first window is up, Painted() once that has drawn what it must.
+class StartMeter {
+ public:
+  explicit StartMeter(SketchSession& sketch) : sketch_(sketch) {}
+
+  bool Shown() {
+    cost_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    std::optional<double> cpu = sketch_.Program().CpuSeconds();
+    cost_.cpuSeconds = cpu.value_or(0);
+    return cpu.has_value();
+  }
+
+  std::optional<StartCost> Painted() {
+    std::optional<long long> peak = sketch_.Program().PeakResidentBytes();
+    std::optional<long long> read = sketch_.Program().BytesRead();
+    if (!peak || !read) return std::nullopt;
+    cost_.peakBytes = *peak;
+    cost_.bytesRead = *read;
+    return cost_;
+  }
+
+ private:
+  SketchSession& sketch_;
+  const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  StartCost cost_;
+};
+
+// Freed memory waits, resident, in the address sanitizer's quarantine for as
+// long as that has room: the peak would grow with the time a start has run,
+// not with what it holds.
+SketchSession::Options MeasuredSessionOptions() {
+  SketchSession::Options options;
+#ifdef __SANITIZE_ADDRESS__
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":quarantine_size_mb=0");
+#endif
+  return options;
+}
+
+// The shipped picture, until its window shows it.
+std::optional<StartCost> NormalStartCost() {
+  SketchFolder folder;
+  folder.WritePictureBytes(ReadBytes(std::filesystem::path(SOURCE_DIR) / "[]" / "sketch5422493.jpg"));
+  RgbImage expected = ClientWithPicture(DecodeJpeg(folder.PicturePath(), {"-dct", "float"}));
+  SketchSession sketch(folder, MeasuredSessionOptions());
+  StartMeter meter(sketch);
+  if (!sketch.WaitForMainWindow() || !meter.Shown()) return std::nullopt;
+  if (!WaitUntil([&] { return Differences(sketch.CaptureClient(), expected, kPictureArea, kLabelAreas).empty(); },
+                 kPaintTimeout)) {
+    return std::nullopt;
+  }
+  return meter.Painted();
+}
+
+class HugePictureFileTest : public testing::TestWithParam<HugeFileCase> {
+ protected:
+  static void SetUpTestSuite() { normal_ = NormalStartCost(); }
+  static inline std::optional<StartCost> normal_;
+};
+
+TEST_P(HugePictureFileTest, BoxComesAsSoonAndCostsNoMoreThanANormalStart) {
+  ASSERT_TRUE(normal_) << "a normal start did not show its picture, or its costs could not be read";
+  SketchFolder folder;
+  std::string header;
+  if (GetParam().startsAsJpeg) {
+    folder.WritePicture(MakeTestPattern(kPictureArea.width, kPictureArea.height), {});
+    header = JpegHeaderOf(ReadBytes(folder.PicturePath()));
+  }
+  // Holes read as zeros; the disk holds none of it.
+  folder.WritePictureBytes(header);
+  std::filesystem::resize_file(folder.PicturePath(), GetParam().size);
+  SketchSession sketch(folder, MeasuredSessionOptions());
+  StartMeter meter(sketch);
+
+  std::optional<XClient::WindowInfo> box = sketch.WaitForMessageBox();
+  ASSERT_TRUE(box) << "no message box; standard error: " << sketch.ErrorOutput();
+  ASSERT_TRUE(meter.Shown()) << "the processor time of the start could not be read";
+  // Measured once the box has drawn its stop sign: all it takes is then taken.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        RgbImage drawn = sketch.X().Capture(box->x, box->y, box->width, box->height);
+        return Shows(drawn, {0, 0, box->width, box->height}, IsStopSignRed);
+      },
+      kPaintTimeout));
+  std::optional<StartCost> cost = meter.Painted();
+  ASSERT_TRUE(cost) << "the costs of the start could not be read";
+  SCOPED_TRACE("normal start: " + Describe(*normal_) + "; this start: " + Describe(*cost));
+  EXPECT_LT(cost->cpuSeconds, normal_->cpuSeconds + kMoreCpuSeconds);
+  EXPECT_LT(cost->peakBytes, normal_->peakBytes + kMoreMemory);
+  EXPECT_LT(cost->bytesRead, normal_->bytesRead + kMoreRead);
+  EXPECT_FALSE(sketch.MainWindow()) << "the window is up while the start-up error is shown";
+
+  sketch.Input().TypeKey(box->id, XK_Return);
+  ASSERT_TRUE(sketch.WaitForMainWindow()) << "the window did not open after the box";
+  EXPECT_EQ(BoxesMapped(sketch), 1);
+  ExpectEndsCleanlyOnTerminate(sketch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HugePictureFileTest, testing::ValuesIn(kHugeFiles),
+                         [](const testing::TestParamInfo<HugeFileCase>& info) { return info.param.name; });
 
 // ---- Pictures that load but fail in the first paint: the window first, the
 // box over it within a second, and then a window that answers.

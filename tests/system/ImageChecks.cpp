@@ -64,3 +64,12 @@ void SaveScreenshot(const RgbImage& shown, const std::string& name) {
   }
   png_file::WritePng(std::filesystem::path(folder) / (name + ".png"), shown.Width(), shown.Height(), 3, rgb);
 }
+
+bool Shows(const RgbImage& shown, Area area, bool (*colour)(Rgb)) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      if (colour(shown.At(x, y))) return true;
+    }
+  }
+  return false;
+}

@@ -29,6 +29,12 @@ std::string Describe(const std::vector<PixelAt>& differences, const RgbImage& sh
 inline bool IsWhite(Rgb c) { return c.r >= 220 && c.g >= 220 && c.b >= 220; }
 inline bool IsNavy(Rgb c) { return c.r <= 40 && c.g <= 40 && c.b >= 90 && c.b <= 170; }
 
+// The red of the error box's stop sign.
+inline bool IsStopSignRed(Rgb c) { return c.r >= 200 && c.g <= 80; }
+
+// Whether some pixel of the area has the colour.
+bool Shows(const RgbImage& shown, Area area, bool (*colour)(Rgb));
+
 // How far to the right of `left` the pixels that differ reach in the area
 // (0 when none differ).
 int ExtentFrom(int left, const std::vector<PixelAt>& differences);

@@ -39,12 +39,12 @@ SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
   Put(environment, "SDL_AUDIODRIVER=dummy");
   for (const std::string& entry : options.environment) Put(environment, entry);
   ChildProcess::Options program;
-  program.arguments = {SketchPath()};
+  program.arguments = options.launcher;
+  program.arguments.push_back(SketchPath());
   program.environment = environment;
   program.workingDirectory = folder.Root();
   program.outputFile = folder.ScratchPath("stdout.txt");
   program.errorFile = errorFile_;
-  program.addressSpaceLimit = options.addressSpaceLimit;
   program_ = std::make_unique<ChildProcess>(program);
 }
 

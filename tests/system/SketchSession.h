@@ -23,8 +23,9 @@ class SketchSession {
     // "NAME=value" entries for the program, over the display and the silent
     // audio driver that every run gets.
     std::vector<std::string> environment;
-    // What "ulimit -v" would allow it, in bytes.
-    rlim_t addressSpaceLimit = RLIM_INFINITY;
+    // A command the program is started under, its path added as the last
+    // argument: the command must end by running it in its own process.
+    std::vector<std::string> launcher;
     // Settings of the desktop's, published by an XSETTINGS manager that runs
     // before the program starts (see XSettingsManager); nothing: no manager.
     std::optional<std::string> desktopSettings;

@@ -14,7 +14,7 @@ constexpr std::array kSteeringVariables{
     "DISPLAY",    "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
     "LD_PRELOAD", "TZ",              "SDL_MOUSE_DOUBLE_CLICK_TIME",      "SKETCH_PROGRAM",
     "SKETCH_TEST_WINDOW_MANAGER",
-    "SDL_MOUSE_DOUBLE_CLICK_RADIUS",
+    "SDL_MOUSE_DOUBLE_CLICK_RADIUS", "GCONV_PATH",
 };
 
 bool Steers(std::string_view entry) {
@@ -36,6 +36,8 @@ std::string CjpegPath() { return CJPEG_PATH; }
 std::string DjpegPath() { return DJPEG_PATH; }
 std::string FaketimeLibraryPath() { return FAKETIME_LIBRARY_PATH; }
 std::string OpenboxPath() { return OPENBOX_PATH; }
+std::string UnsharePath() { return UNSHARE_PATH; }
+std::string GconvDirectory() { return GCONV_DIRECTORY; }
 
 bool UnderWindowManager() {
   const char* value = std::getenv("SKETCH_TEST_WINDOW_MANAGER");

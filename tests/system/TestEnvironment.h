@@ -15,7 +15,11 @@ std::string FaketimeLibraryPath();
 // click-to-focus (openbox), as on a desktop.
 bool UnderWindowManager();
 std::string OpenboxPath();
+// Empty where unshare, or the folder of glibc's code page converters, was not found.
+std::string UnsharePath();
+std::string GconvDirectory();
 
 // The test's own environment, without anything that would choose a display,
-// a video or audio driver, a clock or a double-click time for a child.
+// a video or audio driver, a clock, a double-click time or code page
+// converters for a child.
 std::vector<std::string> InheritedEnvironment();

@@ -3,7 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <stdexcept>
+
+#include "platform/system/Errors.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ namespace {
 class Converter {
  public:
   Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw ECodePageUnavailable("コードページ 932 の変換器がありません");
   }
   ~Converter() { iconv_close(cd_); }
   Converter(const Converter&) = delete;

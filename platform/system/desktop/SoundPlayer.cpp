@@ -85,7 +85,7 @@ class PlayerState {
         std::string fileName = *std::exchange(request_, std::nullopt);
         busy_ = true;
         lock.unlock();
-        Start(fileName);
+        StartOrDrop(fileName);
         lock.lock();
         busy_ = device_ != 0;
       } else if (device_ && played_) {
@@ -98,6 +98,17 @@ class PlayerState {
       } else {
         wake_.wait(lock);
       }
+    }
+  }
+
+  // A chime that cannot be made ready, for want of memory say, is dropped as
+  // one whose file cannot be read: a chime is never reported, and nothing on
+  // this thread could report it. A device opened for it closes again.
+  void StartOrDrop(const std::string& fileName) noexcept {
+    try {
+      Start(fileName);
+    } catch (...) {
+      if (device_ && !playing_) MarkPlayed();
     }
   }
 

@@ -104,6 +104,8 @@ std::optional<FontFile> SansSerifFile(FcConfig* config) {
   return FileOf(match.get());
 }
 
+EOutOfResources NoFontInstalled() { return EOutOfResources("フォントがひとつもインストールされていません"); }
+
 void ReportNoJapaneseFont() {
   std::cerr << "sketch: no Japanese font was found, so the texts show as empty boxes; installing one, for "
                "example IPA P Gothic (Debian's fonts-ipafont-gothic), mends them"
@@ -144,7 +146,7 @@ FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) con
   PatternPtr request = RequestPattern(config, family, needsJapanese);
   FcResult result = FcResultNoMatch;
   FontSetPtr ranked(FcFontSort(config, request.get(), FcFalse, nullptr, &result));
-  if (!ranked || ranked->nfont == 0) throw EOutOfResources("No font is installed");
+  if (!ranked || ranked->nfont == 0) throw NoFontInstalled();
   std::optional<FontFile> file;
   if (needsJapanese) {
     file =
@@ -159,6 +161,6 @@ FontFile FontResolver::Lookup(const std::string& family, bool needsJapanese) con
     }
   }
   if (!file) file = FirstFile(*ranked, [](FcPattern*) { return true; });
-  if (!file) throw EOutOfResources("No font is installed");
+  if (!file) throw NoFontInstalled();
   return *file;
 }

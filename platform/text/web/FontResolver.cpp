@@ -20,7 +20,7 @@ FontFile OnlyFace(const std::string& fontDirectory) {
   for (const auto& entry : std::filesystem::directory_iterator(fontDirectory, error)) {
     if (entry.is_regular_file()) return FontFile{entry.path().string(), 0};
   }
-  throw EOutOfResources("No font is installed");
+  throw EOutOfResources("フォントがひとつもインストールされていません");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "JpegFixtures.h"
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/system/Errors.h"
+#include "tests/JpegHeaderBytes.h"
+#include "tests/ProcFields.h"
 
 namespace {
 
@@ -42,7 +45,9 @@ std::string DrawFailure(TJPEGImage& image, TCanvas& canvas, int x, int y) {
   return "";
 }
 
-// Keeps a forked check from taking the machine down if the bound fails.
+// Keeps a forked check from taking the machine down if the bound fails. It
+// hides no fault: the check measures the peak itself, and wants the codec's
+// own answer, which an allocation refused by the limit would not give.
 void LimitAddressSpaceToCurrentPlus(long long extraBytes) {
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
@@ -295,22 +300,93 @@ INSTANTIATE_TEST_SUITE_P(Headers, HugePictureTest,
                                            HugeCase{"EightBitScreen", "-sample 2x2", true, JERR_NO_BACKING_STORE}),
                          [](const ::testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(JpegImageTest, AFileTooLargeToHoldInMemoryRaisesAStreamError) {
-#ifdef __SANITIZE_ADDRESS__
-  GTEST_SKIP() << "AddressSanitizer aborts on a failed operator new instead of throwing";
-#endif
-  std::filesystem::path sparse = scratch_.Path("sparse.jpg");
-  WriteBytes(sparse, "");
-  std::filesystem::resize_file(sparse, 1LL << 30);
-  EXPECT_EXIT(
-      {
-        LimitAddressSpaceToCurrentPlus(256LL << 20);
-        TJPEGImage image;
-        std::string failure = LoadFailure(image, sparse.string());
-        std::fprintf(stderr, "%s\n", failure.c_str());
-        std::_Exit(failure == "EStreamError: メモリストリームの拡大中にメモリが足りなくなりました" ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+TEST_F(JpegImageTest, AHeaderThatRunsPastTheFirstReadLoads) {
+  std::filesystem::path good = Picture("good", "-quality 85");
+  WriteBytes(scratch_.Path("commented.jpg"), WithCommentsOf(ReadBytes(good), 300 * 1024));
+  TJPEGImage image;
+  image.SetVisibleLimit(kControlSize);
+  ASSERT_EQ(LoadFailure(image, scratch_.Path("commented.jpg").string()), "");
+  EXPECT_EQ(image.Width(), 403);
+  EXPECT_EQ(image.Height(), 357);
+  SurfaceCanvas canvas(321, 321);
+  ASSERT_EQ(DrawFailure(image, canvas.Canvas(), 0, 0), "");
+  EXPECT_EQ(canvas.At(200, 150), DecodeWithDjpeg(good, "-dct float").At(200, 150));
 }
+
+// ---- Files as large as a picture may be, and larger: what loading reads and
+// holds, as the process itself counts it.
+
+constexpr std::uintmax_t kLargest = TJPEGImage::kLargestFileBytes;
+// What loading may add to the peak beyond the file it holds.
+constexpr long long kFewBytes = 4LL << 20;
+// What the meter reads of /proc itself.
+constexpr long long kMeterReads = 16 * 1024;
+
+// Bytes read and peak resident memory from now on, as the kernel counts them
+// for this process.
+class ResourceMeter {
+ public:
+  ResourceMeter() {
+    // Sets the peak back to what is resident now.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    startRead_ = ProcField("/proc/self/io", "rchar:");
+    startResidentKiB_ = ProcField("/proc/self/status", "VmRSS:");
+  }
+
+  bool Counting() const { return startRead_ && startResidentKiB_; }
+  long long BytesRead() const { return ProcField("/proc/self/io", "rchar:").value_or(0) - *startRead_; }
+  long long PeakGrowth() const {
+    return (ProcField("/proc/self/status", "VmHWM:").value_or(0) - *startResidentKiB_) * 1024;
+  }
+
+ private:
+  std::optional<long long> startRead_;
+  std::optional<long long> startResidentKiB_;
+};
+
+struct LargeFileCase {
+  const char* name;
+  std::uintmax_t size;
+  bool startsAsJpeg;  // a sound header, then zeros; else zeros alone
+  const char* failure;  // "" when it loads
+  long long mostRead;
+  long long mostHeld;  // beyond what was resident before
+};
+
+void PrintTo(const LargeFileCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr char kTooLarge[] = "EStreamError: メモリストリームの拡大中にメモリが足りなくなりました";
+
+const LargeFileCase kLargeFiles[] = {
+    {"TwoGiBOfZeros", 2ULL << 30, false, kTooLarge, 0, kFewBytes},
+    {"TwoGiBAfterAJpegHeader", 2ULL << 30, true, kTooLarge, 0, kFewBytes},
+    {"TwoHundredMiBAfterAJpegHeader", 200ULL << 20, true, kTooLarge, 0, kFewBytes},
+    {"OneByteTooLarge", kLargest + 1, true, kTooLarge, 0, kFewBytes},
+    // Refused by its first bytes, however large.
+    {"ZerosAsLargeAsAllowed", kLargest, false, "EJPEG: JPEG エラー #52", 64 * 1024, kFewBytes},
+    // A picture may be this large: it is read and held whole.
+    {"AJpegAsLargeAsAllowed", kLargest, true, "", static_cast<long long>(kLargest) + 1,
+     static_cast<long long>(kLargest) + kFewBytes},
+};
+
+class LargeFileTest : public JpegImageTest, public ::testing::WithParamInterface<LargeFileCase> {};
+
+// Sparse files: the holes read as zeros and cost no disk.
+TEST_P(LargeFileTest, ReadsAndHoldsNoMoreThanThePictureNeeds) {
+  const LargeFileCase& c = GetParam();
+  std::filesystem::path file = scratch_.Path("large.jpg");
+  WriteBytes(file, c.startsAsJpeg ? JpegHeaderOf(ReadBytes(Picture("good", "-quality 85"))) : "");
+  std::filesystem::resize_file(file, c.size);
+
+  ResourceMeter meter;
+  ASSERT_TRUE(meter.Counting()) << "the kernel does not count this process's reading and memory";
+  TJPEGImage image;
+  EXPECT_EQ(LoadFailure(image, file.string()), c.failure);
+  EXPECT_LE(meter.BytesRead(), c.mostRead + kMeterReads);
+  EXPECT_LE(meter.PeakGrowth(), c.mostHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LargeFileTest, ::testing::ValuesIn(kLargeFiles),
+                         [](const ::testing::TestParamInfo<LargeFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -128,6 +128,19 @@ std::string WithUndefinedHuffmanTables(std::string jpeg) {
   return jpeg;
 }
 
+std::string WithCommentsOf(std::string jpeg, std::size_t bytes) {
+  // The longest segment a two-byte length allows, the length counted in.
+  constexpr std::size_t kLongest = 0xFFFF;
+  std::string comments;
+  for (std::size_t written = 0; written < bytes; written += kLongest - 2) {
+    std::size_t at = comments.size();
+    comments += std::string("\xFF\xFE\0\0", 4);
+    PutBigEndian16(comments, at + 2, static_cast<int>(kLongest));
+    comments.append(kLongest - 2, 'c');
+  }
+  return jpeg.insert(2, comments);
+}
+
 SurfaceCanvas::SurfaceCanvas(int width, int height, Uint32 format)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format)),
       canvas_(std::make_unique<TCanvas>(surface_)) {}

@@ -66,6 +66,9 @@ DecodedPicture DecodeWithDjpeg(const std::filesystem::path& jpeg, const std::str
 std::string WithFrameSize(std::string jpeg, int width, int height);
 // The JPEG with its first scan pointing at Huffman tables never defined.
 std::string WithUndefinedHuffmanTables(std::string jpeg);
+// The JPEG with comment segments of at least `bytes` in all right after its
+// start-of-image marker, so that its header runs on that far.
+std::string WithCommentsOf(std::string jpeg, std::size_t bytes);
 
 // A 32-bit software surface with a canvas on it, filled with one colour.
 class SurfaceCanvas {

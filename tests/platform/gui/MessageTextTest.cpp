@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "platform/gui/MessageText.h"
 #include "platform/system/Cp932.h"
+#include "platform/system/Errors.h"
 
 namespace {
 
@@ -69,5 +74,44 @@ TEST(LastResortReport, NamesTheKindTheModuleTheAddressAndTheMessage) {
   EXPECT_EQ(LastResortReport("Exception", "a.out", address, ""),
             "Exceptionがモジュール a.out の " + addressText + " で発生しました。\n");
 }
+
+struct ThrownCase {
+  const char* name;
+  std::function<void()> raise;
+  const char* className;
+  const char* message;
+  bool addressKnown;
+};
+
+void PrintTo(const ThrownCase& c, std::ostream* os) { *os << c.name; }
+
+class DescribedError : public testing::TestWithParam<ThrownCase> {};
+
+// Whatever was thrown gets a kind and a message in the program's language
+// where it has none of its own; only the library's errors know their address.
+TEST_P(DescribedError, HasAKindAndAMessageWhateverWasThrown) {
+  std::exception_ptr error;
+  try {
+    GetParam().raise();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  ASSERT_TRUE(error);
+  ErrorDescription description = DescribeError(error);
+  EXPECT_EQ(description.className, GetParam().className);
+  EXPECT_EQ(description.message, GetParam().message);
+  EXPECT_EQ(description.address != nullptr, GetParam().addressKnown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thrown, DescribedError,
+    testing::Values(
+        ThrownCase{"LibraryError", [] { throw EReadError("タイマーを取得できません"); }, "EReadError",
+                   "タイマーを取得できません", true},
+        ThrownCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "EOutOfMemory", "メモリが足りません", false},
+        ThrownCase{"StandardError", [] { throw std::runtime_error("iconv_open failed"); }, "std::runtime_error",
+                   "iconv_open failed", false},
+        ThrownCase{"Anything", [] { throw 42; }, "Exception", "不明なエラーです", false}),
+    [](const testing::TestParamInfo<ThrownCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,18 +11,44 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/system/Sound.h"
 #include "tools/WaveFile.h"
+
+// While armed, allocation fails on every thread but the test's: the player's
+// own thread then meets what a machine out of memory gives it.
+namespace {
+std::atomic<bool> allocationFailsElsewhere{false};
+std::atomic<int> refusedAllocations{0};
+const std::thread::id testThread = std::this_thread::get_id();
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (allocationFailsElsewhere && std::this_thread::get_id() != testThread) {
+    ++refusedAllocations;
+    throw std::bad_alloc();
+  }
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+// GCC sees these freeing what it takes for the standard new's memory.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -304,6 +330,21 @@ TEST_F(SoundTest, WithoutAnAudioDriverNothingPlaysAndNothingFails) {
   PlaySoundAsync(SoundName("r1.wav"));
   StopSoundPlayer();
   EXPECT_FALSE(std::filesystem::exists(AudioFile()));
+}
+
+// A chime the player cannot make ready, here for want of memory, is dropped
+// without a word, as one whose file cannot be read; the next one plays.
+TEST_F(SoundTest, AChimeThatRunsOutOfMemoryIsDroppedAndTheNextPlays) {
+  WriteWave(FolderFile("r1.wav"), ToneBytes(kSampleRate / 10));
+  StartSoundPlayer();
+  refusedAllocations = 0;
+  allocationFailsElsewhere = true;
+  PlaySoundAsync(SoundName("r1.wav"));
+  bool refused = WaitFor([] { return refusedAllocations > 0; });
+  allocationFailsElsewhere = false;
+  ASSERT_TRUE(refused) << "the player never asked for memory";
+  PlaySoundAsync(SoundName("r1.wav"));
+  EXPECT_TRUE(WaitFor([this] { return AudibleFrames(Played()) > 0; })) << "the next chime did not play";
 }
 
 }  // namespace
