@@ -5,7 +5,7 @@
 
 #include "platform/system/Errors.h"
 
-FontCache& FontCache::Shared() {
+FontCache& FontCache::Instance() {
   static FontCache cache;
   return cache;
 }
