@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/system/DoubleClickSettings.h"
-#include "platform/system/XSettings.h"
+#include "platform/system/desktop/XSettings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::optional<XSettingsIntegers> settings = ParseXSettings(data, size);
-  if (settings) DoubleClickSettings::FromDesktop(*settings);
+  if (settings) DoubleClickSettingsFrom(*settings);
   return 0;
 }

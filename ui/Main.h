@@ -13,6 +13,9 @@ class TTimer;
 
 // The one window of the piece: the picture, the title line, the time flicker,
 // the clickable start label and the talk label, built from the layout below.
+// Elsewhere (the README, the tests) LabelFirst is "the stars", the clickable
+// "* * * * * *"; LabelFlash is "the streak", the time of day in a 3-pixel
+// font; LabelTalk holds the monologue and LabelTitle the blue line of colons.
 class TForm1 : public TForm {
  public:
   explicit TForm1(TApplication& application);

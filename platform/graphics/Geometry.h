@@ -32,18 +32,10 @@ struct TRect {
   bool Contains(TPoint p) const {
     return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
   }
-  bool Intersects(const TRect& other) const { return !Intersection(other).IsEmpty(); }
   TRect Intersection(const TRect& other) const {
     return {std::max(Left, other.Left), std::max(Top, other.Top),
             std::min(Right, other.Right), std::min(Bottom, other.Bottom)};
   }
-  TRect Union(const TRect& other) const {
-    if (IsEmpty()) return other;
-    if (other.IsEmpty()) return *this;
-    return {std::min(Left, other.Left), std::min(Top, other.Top),
-            std::max(Right, other.Right), std::max(Bottom, other.Bottom)};
-  }
-  TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 

@@ -27,7 +27,6 @@ class TJPEGImage : public TGraphic {
   // at most 236 colours (for a screen of 8 bits per pixel or fewer). Greyscale
   // pictures are quantised whatever this says.
   static void SetDecodeToPalette(bool toPalette);
-  static bool DecodeToPalette() { return decodeToPalette_; }
 
   void LoadFromFile(const std::string& fileName) override;
 

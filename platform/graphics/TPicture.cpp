@@ -7,13 +7,9 @@
 
 namespace {
 
-struct FileFormat {
-  std::string description;
-  TPicture::GraphicFactory factory;
-};
-
-std::map<std::string, FileFormat>& FileFormats() {
-  static std::map<std::string, FileFormat> formats;
+// The graphic class for each registered extension.
+std::map<std::string, TPicture::GraphicFactory>& FileFormats() {
+  static std::map<std::string, TPicture::GraphicFactory> formats;
   return formats;
 }
 
@@ -35,9 +31,8 @@ std::string FileExtension(const std::string& fileName) {
 
 }  // namespace
 
-void TPicture::RegisterFileFormat(const std::string& extension, const std::string& description,
-                                  GraphicFactory factory) {
-  FileFormats()[AsciiLowerCase(extension)] = {description, factory};
+void TPicture::RegisterFileFormat(const std::string& extension, GraphicFactory factory) {
+  FileFormats()[AsciiLowerCase(extension)] = factory;
 }
 
 void TPicture::UnregisterFileFormats() { FileFormats().clear(); }
@@ -47,7 +42,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   if (format == FileFormats().end()) {
     throw EInvalidGraphic(FormatMessage("ファイル %s は不明なピクチャ形式です", {fileName}));
   }
-  std::unique_ptr<TGraphic> graphic = format->second.factory();
+  std::unique_ptr<TGraphic> graphic = format->second();
   graphic->SetVisibleLimit(limit_);
   graphic->LoadFromFile(fileName);
   graphic_ = std::move(graphic);

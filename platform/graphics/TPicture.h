@@ -15,8 +15,7 @@ class TPicture {
   using GraphicFactory = std::unique_ptr<TGraphic> (*)();
 
   // Extensions are matched without the dot and regardless of case.
-  static void RegisterFileFormat(const std::string& extension, const std::string& description,
-                                 GraphicFactory factory);
+  static void RegisterFileFormat(const std::string& extension, GraphicFactory factory);
   static void UnregisterFileFormats();
 
   // The held graphic is replaced only when the whole load succeeds.

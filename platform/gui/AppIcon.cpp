@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/graphics/ArgbImage.h"
 
 namespace {
 
@@ -35,20 +36,18 @@ bool BitAt(int offset, int x, int y) {
   return (byte >> (7 - x % 8)) & 1;
 }
 
+std::uint32_t IconPixel(int x, int y) {
+  const std::uint8_t* rgbx = &kMainIcon[kPaletteOffset + 4 * BitAt(kColourOffset, x, y)];
+  std::uint32_t alpha = BitAt(kMaskOffset, x, y) ? 0 : 0xFF;
+  // Palette entries are blue, green, red.
+  return (alpha << 24) | (std::uint32_t{rgbx[2]} << 16) | (std::uint32_t{rgbx[1]} << 8) | rgbx[0];
+}
+
 }  // namespace
 
 void SetApplicationIcon(SDL_Window* window) {
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* icon = CreateArgbImage({kSize, kSize}, IconPixel);
   if (!icon) return;
-  for (int y = 0; y < kSize; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-    for (int x = 0; x < kSize; ++x) {
-      const std::uint8_t* rgbx = &kMainIcon[kPaletteOffset + 4 * BitAt(kColourOffset, x, y)];
-      std::uint32_t alpha = BitAt(kMaskOffset, x, y) ? 0 : 0xFF;
-      // Palette entries are blue, green, red.
-      row[x] = (alpha << 24) | (std::uint32_t{rgbx[2]} << 16) | (std::uint32_t{rgbx[1]} << 8) | rgbx[0];
-    }
-  }
   SDL_SetWindowIcon(window, icon);
   SDL_FreeSurface(icon);
 }

@@ -23,8 +23,8 @@ TApplication::TApplication(const std::string& exeFileName)
   quitEvent_ = SDL_RegisterEvents(1);
   DecimalChar = ReadDecimalSeparator();
   TJPEGImage::SetDecodeToPalette(ScreenBitsPerPixel() <= 8);
-  TPicture::RegisterFileFormat("jpeg", "JPEG イメージファイル", &TJPEGImage::Create);
-  TPicture::RegisterFileFormat("jpg", "JPEG イメージファイル", &TJPEGImage::Create);
+  TPicture::RegisterFileFormat("jpeg", &TJPEGImage::Create);
+  TPicture::RegisterFileFormat("jpg", &TJPEGImage::Create);
   Application = this;
 }
 

@@ -53,7 +53,8 @@ class TCustomForm : public TComponent {
   // Paints the invalid region into the window surface and presents it. An
   // error raised by a control is rethrown once everything else is painted.
   void PaintInvalid();
-  // Paints a rectangle into any surface: black, then every control in z-order.
+  // Paints a rectangle into any surface: the form's colour, then every control
+  // in z-order.
   void PaintRect(TCanvas& canvas, const TRect& rect);
 
   // Runs once the constructor has finished, before the form is adopted.

@@ -30,7 +30,8 @@ void TForm::ScaleToScreen(int pixelsPerInch) {
 void TForm::AfterConstruction() {
   if (!oldCreateOrder_) DoCreate();
   Uint32 flags = borderStyle_ == TFormBorderStyle::bsSizeable ? SDL_WINDOW_RESIZABLE : 0;
-  CreateHandle(caption_, position_, flags);
+  // The layout stores no caption: the title bar shows no text.
+  CreateHandle("", position_, flags);
   SetApplicationIcon(Window());
   ApplyWindowManagerHints(Window(), application_.Title(), (borderIcons_ & biMaximize) != 0,
                           (borderIcons_ & biMinimize) != 0);

@@ -26,8 +26,6 @@ class TForm : public TCustomForm {
   void SetBorderStyle(TFormBorderStyle style) { borderStyle_ = style; }
   void SetClientWidth(int width) { SetClientSize({width, ClientSize().Height}); }
   void SetClientHeight(int height) { SetClientSize({ClientSize().Width, height}); }
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption) { caption_ = std::move(caption); }
   TFont& Font() { return font_; }
   void SetOldCreateOrder(bool oldCreateOrder) { oldCreateOrder_ = oldCreateOrder; }
   void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
@@ -49,7 +47,6 @@ class TForm : public TCustomForm {
   TPoint position_;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
   TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
-  std::string caption_;
   TFont font_;
   bool oldCreateOrder_ = true;
   int pixelsPerInch_ = 96;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/graphics/ArgbImage.h"
 #include "platform/graphics/TCanvas.h"
 
 namespace {
@@ -36,13 +37,8 @@ std::uint32_t StopPixel(int x, int y) {
 }
 
 SDL_Surface* MakeStopImage() {
-  SDL_Surface* image =
-      SDL_CreateRGBSurfaceWithFormat(0, TStopIcon::kSize, TStopIcon::kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* image = CreateArgbImage({TStopIcon::kSize, TStopIcon::kSize}, StopPixel);
   if (!image) return nullptr;
-  for (int y = 0; y < image->h; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(image->pixels) + y * image->pitch);
-    for (int x = 0; x < image->w; ++x) row[x] = StopPixel(x, y);
-  }
   SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
   return image;
 }

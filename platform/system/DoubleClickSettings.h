@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/system/XSettings.h"
-
 // When the window system takes a press as the second press of a double-click:
 // it comes less than `timeMs` after the previous press and lies no further
 // than `distance` pixels from it along either axis.
@@ -13,11 +11,6 @@ struct DoubleClickSettings {
 
   int timeMs = kDefaultTimeMs;
   int distance = kDefaultDistance;
-
-  // The desktop's Net/DoubleClickTime and Net/DoubleClickDistance, which mean
-  // the same as the fields here; a setting that is absent or negative keeps
-  // its default.
-  static DoubleClickSettings FromDesktop(const XSettingsIntegers& settings);
 
   bool operator==(const DoubleClickSettings&) const = default;
 };

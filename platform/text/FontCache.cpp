@@ -13,7 +13,7 @@ std::string ShownPath(const FontFile& file) { return Utf8ToCp932(file.Path).valu
 
 }  // namespace
 
-FontCache& FontCache::Shared() {
+FontCache& FontCache::Instance() {
   static FontCache cache;
   return cache;
 }

@@ -15,7 +15,7 @@
 // a face copies its tables, and the labels ask for four sizes of one face.
 class FontCache {
  public:
-  static FontCache& Shared();
+  static FontCache& Instance();
 
   ~FontCache();
   FontCache(const FontCache&) = delete;

@@ -16,7 +16,7 @@ class FontResolver {
  public:
   // The resolver over the system's fonts. Loading fontconfig's configuration is
   // slow, so it happens once, on first use.
-  static FontResolver& System();
+  static FontResolver& Instance();
 
   // A resolver over the fonts of one directory only, without configuration rules.
   explicit FontResolver(const std::string& fontDirectory);

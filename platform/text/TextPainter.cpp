@@ -15,26 +15,26 @@ namespace {
 
 // A stretch of a line between tabs, with the accelerator marks taken out.
 struct Run {
-  std::string Text;  // UTF-8
-  int X = 0;
+  std::string text;  // UTF-8
+  int x = 0;
 };
 
 // The character that a single "&" marks: where it stands in its run.
 struct Accelerator {
-  std::size_t RunIndex = 0;
-  std::size_t Offset = 0;
-  std::size_t Length = 0;
+  std::size_t runIndex = 0;
+  std::size_t offset = 0;
+  std::size_t length = 0;
 };
 
 struct LaidOutLine {
-  std::vector<Run> Runs;
-  std::optional<Accelerator> Underlined;
-  int Width = 0;
+  std::vector<Run> runs;
+  std::optional<Accelerator> underlined;
+  int width = 0;
 };
 
 TTF_Font* FontOf(const TFont& font) {
-  const FontFile& file = FontResolver::System().Resolve(font.Name(), font.Charset());
-  return FontCache::Shared().Get(file, font.PixelSize(), font.Style() == TFontStyle::Bold);
+  const FontFile& file = FontResolver::Instance().Resolve(font.Name(), font.Charset());
+  return FontCache::Instance().Get(file, font.PixelSize(), font.Style() == TFontStyle::Bold);
 }
 
 int WidthOf(TTF_Font* font, const std::string& utf8) {
@@ -76,18 +76,18 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
 // Splits a line into runs at its tabs and takes out the accelerator marks.
 LaidOutLine TakeMarks(std::string_view line) {
   LaidOutLine laidOut;
-  laidOut.Runs.emplace_back();
+  laidOut.runs.emplace_back();
   bool marked = false;
   auto append = [&](std::string_view character) {
-    Run& run = laidOut.Runs.back();
+    Run& run = laidOut.runs.back();
     if (marked)
-      laidOut.Underlined = Accelerator{laidOut.Runs.size() - 1, run.Text.size(), character.size()};
+      laidOut.underlined = Accelerator{laidOut.runs.size() - 1, run.text.size(), character.size()};
     marked = false;
-    run.Text.append(character);
+    run.text.append(character);
   };
   for (std::size_t i = 0; i < line.size();) {
     if (line[i] == '\t') {
-      laidOut.Runs.emplace_back();
+      laidOut.runs.emplace_back();
       marked = false;
       ++i;
     } else if (line.substr(i, 2) == "&&") {
@@ -108,14 +108,14 @@ LaidOutLine TakeMarks(std::string_view line) {
 // Places the runs: each starts at the next tab stop after the one before.
 LaidOutLine LayOutLine(TTF_Font* font, std::string_view line) {
   LaidOutLine laidOut = TakeMarks(line);
-  int tabWidth = laidOut.Runs.size() > 1 ? TabWidth(font) : 0;
+  int tabWidth = laidOut.runs.size() > 1 ? TabWidth(font) : 0;
   int x = 0;
-  for (std::size_t i = 0; i < laidOut.Runs.size(); ++i) {
+  for (std::size_t i = 0; i < laidOut.runs.size(); ++i) {
     if (i > 0) x = (x / tabWidth + 1) * tabWidth;
-    laidOut.Runs[i].X = x;
-    x += WidthOf(font, laidOut.Runs[i].Text);
+    laidOut.runs[i].x = x;
+    x += WidthOf(font, laidOut.runs[i].text);
   }
-  laidOut.Width = x;
+  laidOut.width = x;
   return laidOut;
 }
 
@@ -127,23 +127,23 @@ std::vector<LaidOutLine> LayOut(TTF_Font* font, std::string_view caption) {
 }
 
 void DrawRun(TCanvas& canvas, int x, int y, TTF_Font* font, const Run& run, SDL_Color color) {
-  if (run.Text.empty()) return;
+  if (run.text.empty()) return;
   // The library renders nothing for a text without width; there is nothing to show then.
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.Text.c_str(), color);
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), color);
   if (glyphs == nullptr) return;
-  canvas.Draw(x + run.X, y, glyphs);
+  canvas.Draw(x + run.x, y, glyphs);
   SDL_FreeSurface(glyphs);
 }
 
 // A one-pixel line under the marked character, just below the baseline.
 void DrawUnderline(TCanvas& canvas, int x, int y, TTF_Font* font, const LaidOutLine& line,
                    TColor color) {
-  const Accelerator& mark = *line.Underlined;
-  const Run& run = line.Runs[mark.RunIndex];
-  int left = WidthOf(font, run.Text.substr(0, mark.Offset));
-  int right = WidthOf(font, run.Text.substr(0, mark.Offset + mark.Length));
+  const Accelerator& mark = *line.underlined;
+  const Run& run = line.runs[mark.runIndex];
+  int left = WidthOf(font, run.text.substr(0, mark.offset));
+  int right = WidthOf(font, run.text.substr(0, mark.offset + mark.length));
   int row = std::min(TTF_FontAscent(font) + 1, TTF_FontHeight(font) - 1);
-  canvas.FillRect(TRect::FromBounds(x + run.X + left, y + row, right - left, 1), color);
+  canvas.FillRect(TRect::FromBounds(x + run.x + left, y + row, right - left, 1), color);
 }
 
 }  // namespace
@@ -152,7 +152,7 @@ TSize MeasureLabelText(const TFont& font, std::string_view caption) {
   TTF_Font* ttf = FontOf(font);
   std::vector<LaidOutLine> lines = LayOut(ttf, caption);
   int width = 0;
-  for (const LaidOutLine& line : lines) width = std::max(width, line.Width);
+  for (const LaidOutLine& line : lines) width = std::max(width, line.width);
   return {width, static_cast<int>(lines.size()) * TTF_FontHeight(ttf)};
 }
 
@@ -165,8 +165,8 @@ void DrawLabelText(TCanvas& canvas, int x, int y, const TFont& font, std::string
   for (std::size_t i = 0; i < lines.size(); ++i) {
     int top = y + static_cast<int>(i) * lineHeight;
     if (top >= clip.Bottom || top + lineHeight <= clip.Top) continue;
-    for (const Run& run : lines[i].Runs) DrawRun(canvas, x, top, ttf, run, color);
-    if (lines[i].Underlined) DrawUnderline(canvas, x, top, ttf, lines[i], font.Color());
+    for (const Run& run : lines[i].runs) DrawRun(canvas, x, top, ttf, run, color);
+    if (lines[i].underlined) DrawUnderline(canvas, x, top, ttf, lines[i], font.Color());
   }
 }
 

@@ -1,12 +1,13 @@
 #include "platform/system/desktop/DesktopSettings.h"
 
-#include <SDL2/SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string>
 
 #include "platform/system/SdlVideo.h"
+#include "platform/system/desktop/X11Driver.h"
+#include "platform/system/desktop/XSettings.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void DesktopSettings::Poll() {
 
 bool DesktopSettings::Connect() {
   // Only an X desktop has these settings; other drivers keep the defaults.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return false;
+  if (!VideoDriverIsX11()) return false;
   display_ = XOpenDisplay(nullptr);
   if (!display_) return false;
   int screen = DefaultScreen(display_);
@@ -100,7 +100,7 @@ void DesktopSettings::Refresh() {
   }
   XUngrabServer(display_);
   XFlush(display_);
-  Apply(settings ? DoubleClickSettings::FromDesktop(*settings) : DoubleClickSettings{});
+  Apply(settings ? DoubleClickSettingsFrom(*settings) : DoubleClickSettings{});
 }
 
 void DesktopSettings::Apply(const DoubleClickSettings& settings) {

@@ -22,5 +22,3 @@ char ReadDecimalSeparator() {
   freelocale(userLocale);
   return separator;
 }
-
-char DecimalChar = '.';

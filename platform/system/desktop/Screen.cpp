@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/system/desktop/X11Driver.h"
+
 namespace {
 
 constexpr int kDefaultPixelsPerInch = 96;
@@ -35,8 +37,7 @@ int PhysicalDpi(Display* display) {
 }
 
 int ReadPixelsPerInch() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return kDefaultPixelsPerInch;
+  if (!VideoDriverIsX11()) return kDefaultPixelsPerInch;
   Display* display = XOpenDisplay(nullptr);
   if (!display) return kDefaultPixelsPerInch;
   int dpi = XftDpi(display);

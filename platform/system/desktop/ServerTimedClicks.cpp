@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/system/desktop/X11Driver.h"
+
 namespace {
 
 // SDL's own defaults, for hints that nobody has set.
@@ -30,8 +32,7 @@ ServerTimedClicks::~ServerTimedClicks() {
 
 void ServerTimedClicks::Install() {
   if (std::exchange(installTried_, true)) return;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+  if (!VideoDriverIsX11()) return;
   // SDL then queues a copy of each X event just before the events it makes
   // of it; the message loop passes them over.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);

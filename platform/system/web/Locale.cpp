@@ -11,5 +11,3 @@ EM_JS(int, BrowserDecimalSeparator, (), {
 });
 
 char ReadDecimalSeparator() { return static_cast<char>(BrowserDecimalSeparator()); }
-
-char DecimalChar = '.';

@@ -16,10 +16,10 @@ NativeWindow::NativeWindow(const std::string& utf8Title, int, int, int width, in
   PageWindow& window = parts_->window;
   window.pixels = PageScreen::NewPixels(width, height);
   window.bounds = {0, 0, width, height};
-  PageScreen::Get().Add(window, utf8Title);
+  PageScreen::Instance().Add(window, utf8Title);
 }
 
-NativeWindow::~NativeWindow() { PageScreen::Get().Remove(parts_->window); }
+NativeWindow::~NativeWindow() { PageScreen::Instance().Remove(parts_->window); }
 
 void NativeWindow::Show() { parts_->window.shown = true; }
 
@@ -30,7 +30,7 @@ void NativeWindow::SetSize(int width, int height) {
   window.pixels = resized;
   window.bounds.w = width;
   window.bounds.h = height;
-  PageScreen::Get().Recentre(window);
+  PageScreen::Instance().Recentre(window);
 }
 
 void NativeWindow::SetModalFor(NativeWindow&) {
@@ -41,7 +41,7 @@ SDL_Surface* NativeWindow::Surface() { return parts_->window.pixels; }
 
 void NativeWindow::Present(const std::vector<SDL_Rect>& rects) {
   const SDL_Rect& bounds = parts_->window.bounds;
-  for (const SDL_Rect& rect : rects) PageScreen::Get().Compose({rect.x + bounds.x, rect.y + bounds.y, rect.w, rect.h});
+  for (const SDL_Rect& rect : rects) PageScreen::Instance().Compose({rect.x + bounds.x, rect.y + bounds.y, rect.w, rect.h});
 }
 
 Uint32 NativeWindow::Id() const { return parts_->window.id; }

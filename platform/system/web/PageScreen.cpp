@@ -45,7 +45,7 @@ void SendLeave(Uint32 windowId) {
 
 }  // namespace
 
-PageScreen& PageScreen::Get() {
+PageScreen& PageScreen::Instance() {
   static PageScreen screen;
   return screen;
 }

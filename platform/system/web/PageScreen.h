@@ -18,7 +18,7 @@ struct PageWindow {
 // drawn into it here. The canvas's input goes to the window it concerns.
 class PageScreen {
  public:
-  static PageScreen& Get();
+  static PageScreen& Instance();
 
   // A framebuffer for a window, or for the whole canvas, in the canvas's
   // format. Raises EOutOfResources when there is no memory for it.

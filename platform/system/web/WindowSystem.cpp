@@ -18,4 +18,4 @@ WindowSystem::WindowSystem(const std::string&) {
 
 WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-void WindowSystem::Idle() { PageScreen::Get().FollowPageSize(); }
+void WindowSystem::Idle() { PageScreen::Instance().FollowPageSize(); }

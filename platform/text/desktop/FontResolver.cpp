@@ -123,7 +123,7 @@ struct FontResolver::Fonts {
   FcConfig* config;
 };
 
-FontResolver& FontResolver::System() {
+FontResolver& FontResolver::Instance() {
   static FontResolver resolver(std::make_unique<Fonts>(FcInitLoadConfigAndFonts()));
   return resolver;
 }

@@ -25,7 +25,7 @@ FontFile OnlyFace(const std::string& fontDirectory) {
 
 }  // namespace
 
-FontResolver& FontResolver::System() {
+FontResolver& FontResolver::Instance() {
   static FontResolver resolver(kShippedFonts);
   return resolver;
 }

@@ -47,8 +47,8 @@ std::string LoadFailure(TPicture& picture, const std::string& fileName) {
 }
 
 TEST_F(PictureTest, TheExtensionAfterTheLastDotChoosesTheGraphicClass) {
-  TPicture::RegisterFileFormat("jpeg", "JPEG イメージファイル", &RecordingGraphic::Create);
-  TPicture::RegisterFileFormat("jpg", "JPEG イメージファイル", &RecordingGraphic::Create);
+  TPicture::RegisterFileFormat("jpeg", &RecordingGraphic::Create);
+  TPicture::RegisterFileFormat("jpg", &RecordingGraphic::Create);
   struct Case {
     std::string fileName;
     bool chosen;
@@ -76,7 +76,7 @@ TEST_F(PictureTest, TheExtensionAfterTheLastDotChoosesTheGraphicClass) {
 }
 
 TEST_F(PictureTest, TheVisibleLimitReachesGraphicsLoadedLater) {
-  TPicture::RegisterFileFormat("jpg", "JPEG イメージファイル", &RecordingGraphic::Create);
+  TPicture::RegisterFileFormat("jpg", &RecordingGraphic::Create);
   TPicture picture;
   picture.SetVisibleLimit({321, 321});
   picture.LoadFromFile("a.jpg");
@@ -86,7 +86,7 @@ TEST_F(PictureTest, TheVisibleLimitReachesGraphicsLoadedLater) {
 }
 
 TEST_F(PictureTest, OnlyASuccessfulLoadReplacesTheGraphicAndReportsAChange) {
-  TPicture::RegisterFileFormat("jpg", "JPEG イメージファイル", &TJPEGImage::Create);
+  TPicture::RegisterFileFormat("jpg", &TJPEGImage::Create);
   ScratchDirectory scratch;
   WriteSourcePicture(scratch.Path("source.ppm"), 40, 30);
   std::string good = Compress(scratch.Path("source.ppm"), scratch.Path("good.jpg"), "").string();
@@ -111,7 +111,7 @@ TEST_F(PictureTest, OnlyASuccessfulLoadReplacesTheGraphicAndReportsAChange) {
 }
 
 TEST_F(PictureTest, TheShippedPictureLoadsByItsOwnNameAndDecodes) {
-  TPicture::RegisterFileFormat("jpg", "JPEG イメージファイル", &TJPEGImage::Create);
+  TPicture::RegisterFileFormat("jpg", &TJPEGImage::Create);
   ChangedDirectory root(SKETCH_SOURCE_DIR);
   TPicture picture;
   picture.SetVisibleLimit({321, 321});

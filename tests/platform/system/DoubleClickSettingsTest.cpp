@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/system/DoubleClickSettings.h"
+#include "platform/system/desktop/XSettings.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ void PrintTo(const DesktopCase& c, std::ostream* os) { *os << c.name; }
 class DoubleClickFromDesktop : public testing::TestWithParam<DesktopCase> {};
 
 TEST_P(DoubleClickFromDesktop, TakesWhatTheDesktopSets) {
-  DoubleClickSettings settings = DoubleClickSettings::FromDesktop(GetParam().settings);
+  DoubleClickSettings settings = DoubleClickSettingsFrom(GetParam().settings);
   EXPECT_EQ(settings.timeMs, GetParam().timeMs);
   EXPECT_EQ(settings.distance, GetParam().distance);
 }

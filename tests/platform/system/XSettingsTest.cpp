@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/XSettings.h"
+#include "platform/system/desktop/XSettings.h"
 
 namespace {
 

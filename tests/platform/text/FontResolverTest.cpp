@@ -59,7 +59,7 @@ class SystemFaces : public testing::TestWithParam<FaceRequest> {};
 
 TEST_P(SystemFaces, ResolveToTheFaceThatCanShowTheirTexts) {
   const FaceRequest& request = GetParam();
-  OpenedFace face(FontResolver::System().Resolve(request.Name, request.Charset));
+  OpenedFace face(FontResolver::Instance().Resolve(request.Name, request.Charset));
   ASSERT_TRUE(face.IsOpen());
   EXPECT_EQ(face.Family(), request.ExpectedFamily);
   if (request.Charset == SHIFTJIS_CHARSET) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaceRequest{"Latin face", "DejaVu Sans", ANSI_CHARSET, "DejaVu Sans"}));
 
 TEST(FontResolver, TheLabelFaceIsProportional) {
-  OpenedFace face(FontResolver::System().Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET));
+  OpenedFace face(FontResolver::Instance().Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET));
   ASSERT_TRUE(face.IsOpen());
   EXPECT_FALSE(face.IsFixedWidth());
 }

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(LabelFitting, AcceleratorMarks,
 
 TEST(LabelFitting, ADoubledAmpersandShowsOneAmpersand) {
   TFont font = LabelFont(12);
-  TTF_Font* face = FontCache::Shared().Get(
-      FontResolver::System().Resolve(font.Name(), font.Charset()), 12, false);
+  TTF_Font* face = FontCache::Instance().Get(
+      FontResolver::Instance().Resolve(font.Name(), font.Charset()), 12, false);
   int one = 0;
   int two = 0;
   TTF_SizeUTF8(face, "&", &one, nullptr);

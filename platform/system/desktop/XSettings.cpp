@@ -1,4 +1,4 @@
-#include "platform/system/XSettings.h"
+#include "platform/system/desktop/XSettings.h"
 
 #include <set>
 
@@ -87,6 +87,11 @@ bool IsKnownType(std::uint8_t type) {
          type == static_cast<std::uint8_t>(SettingType::Color);
 }
 
+int NonNegativeOr(const XSettingsIntegers& settings, const char* name, int fallback) {
+  auto it = settings.find(name);
+  return it != settings.end() && it->second >= 0 ? it->second : fallback;
+}
+
 }  // namespace
 
 std::optional<XSettingsIntegers> ParseXSettings(const std::uint8_t* data, std::size_t size) {
@@ -117,4 +122,11 @@ std::optional<XSettingsIntegers> ParseXSettings(const std::uint8_t* data, std::s
     if (value) integers.emplace(name, *value);
   }
   return integers;
+}
+
+DoubleClickSettings DoubleClickSettingsFrom(const XSettingsIntegers& settings) {
+  DoubleClickSettings result;
+  result.timeMs = NonNegativeOr(settings, "Net/DoubleClickTime", DoubleClickSettings::kDefaultTimeMs);
+  result.distance = NonNegativeOr(settings, "Net/DoubleClickDistance", DoubleClickSettings::kDefaultDistance);
+  return result;
 }

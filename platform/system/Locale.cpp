@@ -1,0 +1,3 @@
+#include "platform/system/Locale.h"
+
+char DecimalChar = '.';
