@@ -33,8 +33,8 @@ std::string ExecutableFileName(const char* argv0) {
 int ReportLastResort(const std::string& exeFileName, std::exception_ptr error) noexcept {
   try {
     ErrorDescription description = DescribeError(error);
-    std::string module = exeFileName.substr(exeFileName.find_last_of('/') + 1);
-    std::string text = LastResortReport(description.className, module, description.address, description.message);
+    std::string text =
+        LastResortReport(description.className, exeFileName, description.address, description.message);
     std::cerr << Cp932ToUtf8(text) << std::endl;
     if (Application) {
       try {

@@ -46,10 +46,13 @@ std::string KindOf(const std::exception& error) {
 // The u8 literals stay UTF-8 whatever the code page of the others.
 std::string_view Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// The file name without its folder.
+std::string_view FileNameOf(std::string_view path) { return path.substr(path.find_last_of('/') + 1); }
+
 }  // namespace
 
 std::string ApplicationTitleFromFileName(std::string_view fileName) {
-  std::string_view name = fileName.substr(fileName.find_last_of('/') + 1);
+  std::string_view name = FileNameOf(fileName);
   std::string title(name.substr(0, name.find('.')));
   for (std::size_t i = 0; i < title.size(); ++i) {
     // A double-byte character is no letter, even where its trail byte looks like one.
@@ -68,11 +71,11 @@ std::string WithFullStop(std::string_view message) {
   return text;
 }
 
-std::string LastResortReport(std::string_view className, std::string_view moduleName,
+std::string LastResortReport(std::string_view className, std::string_view exeFileName,
                              const void* address, std::string_view message) {
   bool needsStop = !message.empty() && message.back() != '.';
   return FormatMessage("%sがモジュール %s の %p で発生しました。\n%s%s",
-                       {className, moduleName, FormatAddress(address), message, needsStop ? "." : ""});
+                       {className, FileNameOf(exeFileName), FormatAddress(address), message, needsStop ? "." : ""});
 }
 
 ErrorDescription DescribeError(std::exception_ptr error) {

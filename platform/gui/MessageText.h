@@ -23,8 +23,9 @@ struct ErrorDescription {
 };
 ErrorDescription DescribeError(std::exception_ptr error);
 
-// The text of the last-resort report for an error that stopped start-up.
-std::string LastResortReport(std::string_view className, std::string_view moduleName,
+// The text of the last-resort report for an error that stopped start-up; the
+// module is named by the executable's file name without its folder.
+std::string LastResortReport(std::string_view className, std::string_view exeFileName,
                              const void* address, std::string_view message);
 
 // The last-resort report, one line already in UTF-8, where code page 932

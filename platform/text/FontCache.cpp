@@ -9,7 +9,7 @@
 namespace {
 
 // Font paths are UTF-8, as fontconfig gives them; reports are code page 932.
-std::string ShownPath(const FontFile& file) { return Utf8ToCp932(file.Path).value_or(file.Path); }
+std::string ShownPath(const FontFile& file) { return Utf8ToCp932(file.path).value_or(file.path); }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-  for (auto& [file, face] : faces_) TTF_CloseFont(face.Font);
+  for (auto& [file, face] : faces_) TTF_CloseFont(face.font);
   faces_.clear();  // the mappings go only after every face that reads them
   TTF_Quit();
 }
@@ -37,32 +37,32 @@ TTF_Font* FontCache::Get(const FontFile& file, int pixelSize, bool bold) {
   auto found = faces_.find(file);
   if (found == faces_.end()) found = faces_.emplace(file, Open(file, pixelSize)).first;
   Face& face = found->second;
-  if (face.PixelSize != pixelSize) {
-    if (TTF_SetFontSize(face.Font, pixelSize) != 0) {
+  if (face.pixelSize != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) {
       throw EOutOfResources(
           FormatMessage("フォント %s の大きさを変えられません (%s)", {ShownPath(file), TTF_GetError()}));
     }
-    face.PixelSize = pixelSize;
+    face.pixelSize = pixelSize;
   }
   int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-  if (face.Style != style) {
-    TTF_SetFontStyle(face.Font, style);
-    face.Style = style;
+  if (face.style != style) {
+    TTF_SetFontStyle(face.font, style);
+    face.style = style;
   }
-  return face.Font;
+  return face.font;
 }
 
 FontCache::Face FontCache::Open(const FontFile& file, int pixelSize) {
   Face face;
-  face.Bytes = std::make_unique<MappedFile>(file.Path);
-  if (!face.Bytes->Data() || face.Bytes->Size() > static_cast<std::size_t>(INT_MAX)) {
+  face.bytes = std::make_unique<MappedFile>(file.path);
+  if (!face.bytes->Data() || face.bytes->Size() > static_cast<std::size_t>(INT_MAX)) {
     throw EOutOfResources(FormatMessage("フォント %s を読み込めません", {ShownPath(file)}));
   }
-  SDL_RWops* stream = SDL_RWFromConstMem(face.Bytes->Data(), static_cast<int>(face.Bytes->Size()));
-  face.Font = stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, file.Index) : nullptr;
-  if (!face.Font) {
+  SDL_RWops* stream = SDL_RWFromConstMem(face.bytes->Data(), static_cast<int>(face.bytes->Size()));
+  face.font = stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, file.index) : nullptr;
+  if (!face.font) {
     throw EOutOfResources(FormatMessage("フォント %s を開けません (%s)", {ShownPath(file), TTF_GetError()}));
   }
-  face.PixelSize = pixelSize;
+  face.pixelSize = pixelSize;
   return face;
 }

@@ -28,10 +28,10 @@ class FontCache {
 
  private:
   struct Face {
-    std::unique_ptr<MappedFile> Bytes;
-    TTF_Font* Font = nullptr;
-    int PixelSize = 0;
-    int Style = TTF_STYLE_NORMAL;
+    std::unique_ptr<MappedFile> bytes;
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+    int style = TTF_STYLE_NORMAL;
   };
 
   FontCache();

@@ -63,13 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"開けません!", "開けません!"},
                     FullStopCase{"ｱ", "ｱ."}));  // half-width katakana, one byte
 
+// The module is the executable's file name without its folder.
 TEST(LastResortReport, NamesTheKindTheModuleTheAddressAndTheMessage) {
   const void* address = reinterpret_cast<const void*>(0x4010A0);
   std::string addressText = std::string(2 * sizeof(void*) - 6, '0') + "4010A0";
   EXPECT_EQ(LastResortReport("EReadError", "sketch", address, "タイマーを取得できません"),
             "EReadErrorがモジュール sketch の " + addressText +
                 " で発生しました。\nタイマーを取得できません.");
-  EXPECT_EQ(LastResortReport("EOutOfResources", "sketch", address, "no window."),
+  EXPECT_EQ(LastResortReport("EOutOfResources", "/usr/games/sketch", address, "no window."),
             "EOutOfResourcesがモジュール sketch の " + addressText + " で発生しました。\nno window.");
   EXPECT_EQ(LastResortReport("Exception", "a.out", address, ""),
             "Exceptionがモジュール a.out の " + addressText + " で発生しました。\n");

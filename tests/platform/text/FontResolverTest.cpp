@@ -23,7 +23,7 @@ class OpenedFace {
  public:
   explicit OpenedFace(const FontFile& file) {
     TTF_Init();
-    font_ = TTF_OpenFontIndex(file.Path.c_str(), 12, file.Index);
+    font_ = TTF_OpenFontIndex(file.path.c_str(), 12, file.index);
   }
   ~OpenedFace() {
     if (font_ != nullptr) TTF_CloseFont(font_);
@@ -112,13 +112,13 @@ TEST_F(FontDirectory, AMonospacedJapaneseFaceBeatsAProportionalFaceWithoutJapane
   Add(kDejaVuSans);
   fs::path ipaGothic = Add(kIpaGothic);
   FontResolver resolver(directory_.string());
-  EXPECT_EQ(resolver.Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET).Path, ipaGothic.string());
+  EXPECT_EQ(resolver.Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET).path, ipaGothic.string());
 }
 
 TEST_F(FontDirectory, WithoutAnyJapaneseFaceSomeFaceIsStillTaken) {
   fs::path dejaVu = Add(kDejaVuSans);
   FontResolver resolver(directory_.string());
-  EXPECT_EQ(resolver.Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET).Path, dejaVu.string());
+  EXPECT_EQ(resolver.Resolve("ＭＳ Ｐゴシック", SHIFTJIS_CHARSET).path, dejaVu.string());
 }
 
 TEST_F(FontDirectory, WithoutAnyFontTheRequestFails) {
