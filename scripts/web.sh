@@ -24,11 +24,11 @@ bash "$root/scripts/web-libraries.sh" "$cache"
 
 # The browser's compiler stores literals only in UTF-8: it compiles a copy of
 # the sources whose literals are already written in code page 932.
-mkdir -p "$out/host"
-g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" \
-  "$root/platform/system/desktop/Cp932.cpp" "$root/platform/system/Errors.cpp" -o "$out/host/cp932_sources"
+cmake -S "$root/tools/host" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/host" >/dev/null
+read -ra source_folders <<<"$(cmake -P "$root/cmake/SourceFolders.cmake")"
 "$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
-  CMakeLists.txt cmake app ui dialogue ambience platform web '[]'
+  CMakeLists.txt cmake "${source_folders[@]}" web '[]'
 
 # IPA P Gothic, cut down to what the piece can show: every character of its
 # literals, and printable ASCII for the digits, separators and the reports
