@@ -20,14 +20,8 @@ void StartSoundPlayer();
 // running, and a player started later waits for that one.
 void StopSoundPlayer();
 
-<<<<<<< HEAD
 // Whether the last stop left the player's thread running, perhaps stuck in
 // the audio device. The process should then end without flushing its open
 // files: the device may hold one whose write blocks for good (a pipe nobody
 // reads, say).
-=======
-// Whether a stopped player's thread is still inside the audio device. The
-// process should then end without flushing its open files: the device may
-// hold one whose write blocks for good (a pipe nobody reads, say).
->>>>>>> bounded
 bool SoundPlayerStillRunning();
