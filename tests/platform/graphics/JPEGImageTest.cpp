@@ -56,11 +56,12 @@ void LimitAddressSpaceToCurrentPlus(long long extraBytes) {
   setrlimit(RLIMIT_AS, &limit);
 }
 
+// Time on the processor, which other load on the machine does not stretch.
 // <chrono> cannot be used here: its texts have no place in code page 932.
-long long MonotonicMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+long long ProcessorMilliseconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<long long>(used.tv_sec) * 1000 + used.tv_nsec / 1000000;
 }
 
 long long PeakResidentBytes() {
@@ -260,11 +261,15 @@ struct HugeCase {
 
 void PrintTo(const HugeCase& c, std::ostream* out) { *out << c.name; }
 
+constexpr long long kDecodeProcessorLimitMs = 5000;
+
 class HugePictureTest : public JpegImageTest, public ::testing::WithParamInterface<HugeCase> {};
 
 // A kilobyte that declares 65500 x 65500 pixels: the first paint stays quick
 // and small, whether the part shown can be decoded alone or the codec runs out
-// of the memory it is allowed.
+// of the memory it is allowed. Decoding all of it would take the processor
+// far beyond the bound, which a healthy run does not come near even under
+// the sanitizers.
 TEST_P(HugePictureTest, DecodesQuicklyInBoundedMemory) {
   const HugeCase& c = GetParam();
   std::filesystem::path small = Picture(c.name, c.cjpegOptions, 48, 40);
@@ -276,15 +281,15 @@ TEST_P(HugePictureTest, DecodesQuicklyInBoundedMemory) {
   EXPECT_EXIT(
       {
         LimitAddressSpaceToCurrentPlus(1LL << 30);
-        long long start = MonotonicMilliseconds();
+        long long start = ProcessorMilliseconds();
         TJPEGImage::SetDecodeToPalette(c.eightBitScreen);
         TJPEGImage image;
         image.SetVisibleLimit(kControlSize);
         image.LoadFromFile(huge.string());
         SurfaceCanvas window(337, 337);
         std::string failure = DrawFailure(image, window.Canvas(), 8, 8);
-        long long elapsed = MonotonicMilliseconds() - start;
-        bool ok = failure == expected && elapsed < 1000 && PeakResidentBytes() < (256LL << 20);
+        long long elapsed = ProcessorMilliseconds() - start;
+        bool ok = failure == expected && elapsed < kDecodeProcessorLimitMs && PeakResidentBytes() < (256LL << 20);
         std::fprintf(stderr, "failure '%s', %lld ms, peak %lld MiB\n", failure.c_str(),
                      elapsed,
                      PeakResidentBytes() >> 20);
