@@ -8,7 +8,8 @@
 #                          injection, screenshots, a frozen clock, djpeg, the
 #                          validators of the menu entry and the software
 #                          centre's description, what cpack needs to build
-#                          the Debian package and the checkers of it)
+#                          the Debian package and the checkers of it, and npm
+#                          for the page's test driver)
 set -euo pipefail
 
 packages=(
@@ -29,6 +30,8 @@ if [[ "${1:-}" == test ]]; then
     xsettingsd  # a desktop's settings manager, for the double-click settings
     chromium    # the page's tests
   )
+  # Debian's nodejs comes without npm; a Node.js from elsewhere may carry its own.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()
