@@ -59,9 +59,17 @@ trap 'rm -rf "$corpus" "$web"' EXIT
 # What the page is held to: the desktop build's own views (its steps, and its
 # box for a missing picture) and the picture, all as libjpeg-turbo decodes
 # without SIMD, as the page's is built.
+views_taken_by='^(ShippedSketchTest\.|Pictures/StartupErrorTest\..*/MissingPicture)'
 JSIMD_FORCENONE=1 SKETCH_SCREENSHOT_DIR="$web" \
-  ctest --test-dir "$root/build-check" -R '^(ShippedSketchTest\.|Pictures/StartupErrorTest\..*/MissingPicture)' >/dev/null
-for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
+  ctest --test-dir "$root/build-check" --no-tests=error --output-on-failure -R "$views_taken_by" ||
+  { echo "check.sh: the desktop's views for the page were not taken (ctest -R '$views_taken_by')" >&2; exit 1; }
+for view in step-1 step-50 step-85 box-MissingPicture; do
+  if [[ ! -f "$web/$view.png" ]]; then
+    echo "check.sh: the desktop's view $view was not taken by the tests matching $views_taken_by" >&2
+    exit 1
+  fi
+  convert "$web/$view.png" "$web/$view.ppm"
+done
 JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
 SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build
 SKETCH_WEB_BUILD=build-web-without-picture SKETCH_WEB_WITHOUT_PICTURE=1 bash "$root/scripts/web.sh" build
