@@ -38,8 +38,13 @@ cd "$root"  # both programs read "[]" in the current directory
 
 results="$(mktemp -d)"
 xvfb_pid=""
+# Ends the server however it ends, and keeps the script's own exit status: a
+# failure here must neither stop the cleanup nor take the status's place.
 cleanup() {
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$results"
 }
 trap cleanup EXIT

@@ -17,11 +17,27 @@ trap 'rm -rf "$corpus"' EXIT
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 settings_seconds=$(( fuzz_seconds / 6 > 0 ? fuzz_seconds / 6 : 1 ))
 picture_seconds=$(( fuzz_seconds - settings_seconds > 0 ? fuzz_seconds - settings_seconds : 1 ))
-mkdir "$corpus/picture" "$corpus/xsettings"
-"$root/build-fuzz/fuzz_picture" -max_total_time="$picture_seconds" -rss_limit_mb=1024 -max_len=8192 \
-  -print_final_stats=1 "$corpus/picture" "$root/fuzz/corpus" 2>&1 | tail -n 12
-"$root/build-fuzz/fuzz_xsettings" -max_total_time="$settings_seconds" -rss_limit_mb=1024 -max_len=4096 \
-  -print_final_stats=1 "$corpus/xsettings" "$root/fuzz/xsettings-corpus" 2>&1 | tail -n 12
+# The input that fails a fuzzer is kept in build-fuzz/crashes/, and its report
+# names it there.
+crashes="$root/build-fuzz/crashes"
+mkdir -p "$crashes"
+# fuzz <target> <seconds> <max_len> <seeds>: shows the final figures, or on a
+# failure the whole report, without the lines of progress before it.
+fuzz() {
+  local target="$1" log="$corpus/$1.log" input
+  mkdir "$corpus/$target"
+  if "$root/build-fuzz/fuzz_$target" -max_total_time="$2" -rss_limit_mb=1024 -max_len="$3" -print_final_stats=1 \
+       -artifact_prefix="$crashes/$target-" "$corpus/$target" "$4" >"$log" 2>&1; then
+    tail -n 12 "$log"
+    return
+  fi
+  grep -Ev '^(#[0-9]+[[:space:]]|[[:space:]]+NEW_FUNC)' "$log" >&2 || true
+  input="$(sed -n 's/^.*Test unit written to //p' "$log" | tail -n 1)"
+  echo "check.sh: fuzz_$target failed${input:+; to rerun its input: $root/build-fuzz/fuzz_$target $input}" >&2
+  exit 1
+}
+fuzz picture "$picture_seconds" 8192 "$root/fuzz/corpus"
+fuzz xsettings "$settings_seconds" 4096 "$root/fuzz/xsettings-corpus"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 # libfaketime is preloaded ahead of the sanitizer runtime in the frozen-clock tests.
@@ -43,9 +59,17 @@ trap 'rm -rf "$corpus" "$web"' EXIT
 # What the page is held to: the desktop build's own views (its steps, and its
 # box for a missing picture) and the picture, all as libjpeg-turbo decodes
 # without SIMD, as the page's is built.
+views_taken_by='^(ShippedSketchTest\.|Pictures/StartupErrorTest\..*/MissingPicture)'
 JSIMD_FORCENONE=1 SKETCH_SCREENSHOT_DIR="$web" \
-  ctest --test-dir "$root/build-check" -R '^(ShippedSketchTest\.|Pictures/StartupErrorTest\..*/MissingPicture)' >/dev/null
-for view in "$web"/*.png; do convert "$view" "${view%.png}.ppm"; done
+  ctest --test-dir "$root/build-check" --no-tests=error --output-on-failure -R "$views_taken_by" ||
+  { echo "check.sh: the desktop's views for the page were not taken (ctest -R '$views_taken_by')" >&2; exit 1; }
+for view in step-1 step-50 step-85 box-MissingPicture; do
+  if [[ ! -f "$web/$view.png" ]]; then
+    echo "check.sh: the desktop's view $view was not taken by the tests matching $views_taken_by" >&2
+    exit 1
+  fi
+  convert "$web/$view.png" "$web/$view.ppm"
+done
 JSIMD_FORCENONE=1 djpeg -dct float -ppm "$root/[]/sketch5422493.jpg" >"$web/picture.ppm"
 SKETCH_WEB_BUILD=build-web bash "$root/scripts/web.sh" build
 SKETCH_WEB_BUILD=build-web-without-picture SKETCH_WEB_WITHOUT_PICTURE=1 bash "$root/scripts/web.sh" build

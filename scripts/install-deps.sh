@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the piece needs that are not there yet.
-#   install-deps.sh        what building and running need
+#   install-deps.sh        what building and running need (dpkg-buildflags
+#                          gives the distribution's hardening flags)
 #   install-deps.sh web    what building the page needs (emscripten, the
 #                          tools that unpack Debian's sources, pyftsubset)
 #   install-deps.sh test   also what the tests need (a virtual display, input
 #                          injection, screenshots, a frozen clock, djpeg, the
 #                          validators of the menu entry and the software
-#                          centre's description, and what cpack needs to build
-#                          the Debian package)
+#                          centre's description, what cpack needs to build
+#                          the Debian package and the checkers of it, and npm
+#                          for the page's test driver)
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   libsdl2-dev libsdl2-ttf-dev
   libjpeg62-turbo-dev libpng-dev libfontconfig-dev libx11-dev
   fonts-ipafont-gothic
@@ -23,10 +25,13 @@ if [[ "${1:-}" == test ]]; then
   packages+=(
     libgtest-dev libxtst-dev clang libclang-rt-14-dev
     xvfb xdotool x11-utils imagemagick faketime libjpeg-turbo-progs locales desktop-file-utils
-    openbox appstream dpkg-dev file
+    openbox appstream file
+    lintian devscripts  # the package's checks; devscripts brings hardening-check
     xsettingsd  # a desktop's settings manager, for the double-click settings
     chromium    # the page's tests
   )
+  # Debian's nodejs comes without npm; a Node.js from elsewhere may carry its own.
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

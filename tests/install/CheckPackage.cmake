@@ -1,12 +1,14 @@
-# cmake -D CPACK=... -D CPACK_CONFIG=... -D WORK_DIR=... -D BINDIR=... -D DATADIR=... -D MANDIR=...
-#       -D DOCDIR=... -D APP_ID=... -D VERSION=... -P CheckPackage.cmake
+# cmake -D CPACK=... -D CPACK_CONFIG=... -D WORK_DIR=... -D HARDENED=... -D COMPILER=... -D BINDIR=...
+#       -D DATADIR=... -D MANDIR=... -D DOCDIR=... -D APP_ID=... -D VERSION=... -P CheckPackage.cmake
 #
 # Makes the Debian package of this build tree with cpack, as a packager would,
 # and checks it with dpkg-deb: its name, its control fields, and that what it
-# unpacks is a sound installation under /usr.
+# unpacks is a sound installation under /usr; then with lintian, and for a
+# hardened build the program it installs with readelf and hardening-check.
 
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/InstalledTree.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake")
 
 function(control_field deb field out)
   execute_process(COMMAND dpkg-deb --field "${deb}" ${field} OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -60,7 +62,11 @@ check_listing("${deb}")
 execute_process(COMMAND dpkg-deb --extract "${deb}" "${WORK_DIR}/root" RESULT_VARIABLE result)
 if(result EQUAL 0)
   check_tree(unpacked /usr "${WORK_DIR}/root")
+  if(HARDENED)
+    check_hardened_binary(unpacked "${WORK_DIR}/root/usr/${BINDIR}/sketch" "${COMPILER}")
+  endif()
 else()
   fail(unpacked "dpkg-deb cannot unpack ${deb}")
 endif()
+run_lintian(lintian "${deb}" "${HARDENED}")
 report_failures()
