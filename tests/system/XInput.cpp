@@ -56,8 +56,16 @@ void XInput::MoveThrough(const std::vector<std::pair<int, int>>& points) {
   XFlush(display_);
 }
 
+// Sent at once, and spaced by the server itself (XTest's delay) as Click
+// spaces them: a test held back by a loaded machine cannot stretch two quick
+// presses apart into two clicks.
 void XInput::QuickPresses(unsigned int button, int count) {
-  for (int i = 0; i < count; ++i) Click(button);
+  const auto hold = static_cast<unsigned long>(kHoldTime.count());
+  for (int i = 0; i < count; ++i) {
+    XTestFakeButtonEvent(display_, button, True, i == 0 ? CurrentTime : hold);
+    XTestFakeButtonEvent(display_, button, False, hold);
+  }
+  XFlush(display_);
 }
 
 void XInput::FocusAndClick(Window window, unsigned int button) {

@@ -18,7 +18,8 @@ class XInput {
   void Click(unsigned int button);
   // Moves through the points in turn, all sent at once.
   void MoveThrough(const std::vector<std::pair<int, int>>& points);
-  // Presses and releases quickly `count` times.
+  // Presses and releases quickly `count` times, all sent at once; the server
+  // takes them over the next few hundred milliseconds.
   void QuickPresses(unsigned int button, int count);
   // Gives the window the keyboard focus and clicks, all sent at once, as a
   // click-to-focus window manager passes on the click that activates a window.
