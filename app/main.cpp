@@ -12,6 +12,7 @@
 
 #include "platform/gui/MessageText.h"
 #include "platform/gui/TApplication.h"
+#include "platform/system/Announcement.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Sound.h"
@@ -60,8 +61,9 @@ int main(int, char** argv) {
     return ReportLastResort(exeFileName, "EOutOfMemory", nullptr, "メモリが足りません");
   }
   application.reset();  // destroys Form1 with its components, then the platform
-  // A sound device stuck in a write would hold the flushing of open files at
-  // exit for ever; nothing of ours is left to flush.
-  if (SoundPlayerStillRunning()) std::_Exit(0);
+  // A sound device stuck in a write, or a speech server that never answers,
+  // would hold the flushing of open files at exit for ever; nothing of ours
+  // is left to flush.
+  if (SoundPlayerStillRunning() || AnnouncerStillRunning()) std::_Exit(0);
   return 0;
 }
