@@ -14,7 +14,7 @@ constexpr std::array kSteeringVariables{
     "DISPLAY",    "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE",
     "LD_PRELOAD", "TZ",              "SDL_MOUSE_DOUBLE_CLICK_TIME",      "SKETCH_PROGRAM",
     "SKETCH_TEST_WINDOW_MANAGER",
-    "SDL_MOUSE_DOUBLE_CLICK_RADIUS",
+    "SDL_MOUSE_DOUBLE_CLICK_RADIUS", "SPEECHD_ADDRESS", "SPEECHD_CMD",
 };
 
 bool Steers(std::string_view entry) {

@@ -17,5 +17,6 @@ bool UnderWindowManager();
 std::string OpenboxPath();
 
 // The test's own environment, without anything that would choose a display,
-// a video or audio driver, a clock or a double-click time for a child.
+// a video or audio driver, a clock, a double-click time or a speech server
+// for a child.
 std::vector<std::string> InheritedEnvironment();
