@@ -213,7 +213,7 @@ TEST_P(NoSpeechServerTest, ThePieceRunsOnAndSaysSoOnce) {
   session.X().SendDeleteWindow(window);
   std::optional<int> code = session.Program().WaitForExit(kExitTimeout);
   ASSERT_TRUE(code) << "the piece did not end";
-  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(*code, 0) << "standard error: " << session.ErrorOutput();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, NoSpeechServerTest, testing::ValuesIn(kNoServers),
