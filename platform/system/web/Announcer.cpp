@@ -14,17 +14,17 @@ namespace {
 EM_JS(void, MakeLiveRegions, (), {
   const hidden = "position:absolute;width:1px;height:1px;margin:-1px;padding:0;border:0;"
       + "overflow:hidden;clip:rect(0 0 0 0);clip-path:inset(50%);white-space:nowrap";
-  const make = (id, attributes) => {
+  const make = (id, attribute, value) => {
     if (document.getElementById(id)) return;
     const region = document.createElement("div");
     region.id = id;
     region.lang = "ja";
     region.style.cssText = hidden;
-    for (const [name, value] of Object.entries(attributes)) region.setAttribute(name, value);
+    region.setAttribute(attribute, value);
     document.body.appendChild(region);
   };
-  make("sketch-announcement", {"aria-live": "polite"});
-  make("sketch-alert", {"role": "alert"});
+  make("sketch-announcement", "aria-live", "polite");
+  make("sketch-alert", "role", "alert");
 });
 
 EM_JS(void, PutInRegion, (const char* id, const char* utf8), {
