@@ -12,7 +12,7 @@ class ServerEventWatch {
   ServerEventWatch(const ServerEventWatch&) = delete;
   ServerEventWatch& operator=(const ServerEventWatch&) = delete;
 
-  // Starts watching, once, once video is up.
+  // Starts watching once video is up; later calls do nothing.
   void Install();
 
  protected:

@@ -37,6 +37,9 @@ WindowSystem::WindowSystem(const std::string& windowClass) : desktop_(std::make_
   StartSdlVideo("x11");
   KeepXErrorsNonFatal();
   EndSessionOnHangUp();
+  // From the start: a key pressed before the loop first falls idle (on a box
+  // that opens at once) must be known to be down as much as any other.
+  desktop_->keys.Install();
 }
 
 WindowSystem::~WindowSystem() {
@@ -49,5 +52,4 @@ void WindowSystem::Idle() {
   // presses that the next turn takes.
   desktop_->settings.Poll();
   desktop_->clicks.Install();
-  desktop_->keys.Install();
 }
