@@ -23,6 +23,9 @@
 #include "SketchLayout.h"
 #include "SketchSession.h"
 #include "Waiting.h"
+#include "XClient.h"
+#include "XInput.h"
+#include "XvfbServer.h"
 
 namespace {
 
@@ -150,34 +153,36 @@ TEST_F(KeyboardTest, EveryPressIsAStepToTheEnd) {
   EXPECT_EQ(*code, 0) << "standard error: " << Session().ErrorOutput();
 }
 
-// How many presses the server sends while a key is held down on a window of
-// the test's own: the proof that a hold below is repeated at all.
-int PressesOfAHeldKey(const char* displayName, KeySym key) {
-  Display* display = XOpenDisplay(displayName);
-  if (!display) return 0;
+// How many presses an X server of the same kind, repeating as the test's
+// does, sends while a key is held down on a window: the proof that a hold is
+// repeated at all. A server of its own, without the piece or a window
+// manager, whose focus could take the key or its repeats.
+int PressesOfAHeldKey(KeySym key) {
+  XvfbServer server(96);
+  XClient client(server.DisplayName());
+  Display* display = client.Connection();
+  XInput input(display);
+  input.SetAutoRepeat(kRepeatDelay, kRepeatInterval);
   Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 20, 20, 0, 0, 0);
   XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
   XMapWindow(display, window);
   XEvent event;
-  XWindowEvent(display, window, StructureNotifyMask, &event);
-  while (event.type != MapNotify) XWindowEvent(display, window, StructureNotifyMask, &event);
-  XInput input(display);
+  do {
+    XWindowEvent(display, window, StructureNotifyMask, &event);
+  } while (event.type != MapNotify);
   input.HoldKey(window, key);
   Pause(kHold);
   input.ReleaseKey(key);
   XSync(display, False);
   int presses = 0;
   while (XCheckTypedWindowEvent(display, window, KeyPress, &event)) ++presses;
-  XDestroyWindow(display, window);
-  XCloseDisplay(display);
   return presses;
 }
 
 TEST_F(KeyboardTest, AKeyHeldDownPerformsOneStep) {
+  ASSERT_GT(PressesOfAHeldKey(XK_Return), 10) << "the server does not repeat a key held down";
   ASSERT_NO_FATAL_FAILURE(Start({1, 2}));
   Session().Input().SetAutoRepeat(kRepeatDelay, kRepeatInterval);
-  ASSERT_GT(PressesOfAHeldKey(DisplayString(Session().X().Connection()), XK_Return), 10)
-      << "the server does not repeat a key held down";
 
   Session().Input().HoldKey(MainWindow(), XK_Return);
   Pause(kHold);
