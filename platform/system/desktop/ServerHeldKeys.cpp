@@ -1,6 +1,7 @@
 #include "platform/system/desktop/ServerHeldKeys.h"
 
 #include <SDL2/SDL_syswm.h>
+#include <X11/XKBlib.h>
 
 namespace {
 
@@ -31,33 +32,44 @@ void ServerHeldKeys::Take(SDL_Event& event) {
     const SDL_SysWMmsg* message = event.syswm.msg;
     if (!message || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = message->msg.x11.event;
+    display_ = x.xany.display;
     switch (x.type) {
       case KeyPress:
+        if (!releasesAreReal_) releasesAreReal_ = XkbGetDetectableAutoRepeat(display_, nullptr);
         pendingHeld_ = down_.test(x.xkey.keycode);
         down_.set(x.xkey.keycode);
         break;
       case KeyRelease: down_.reset(x.xkey.keycode); break;
-      case FocusIn: Refocused(x.xfocus.display); break;
+      case FocusIn: Refocused(); break;
       default: break;
     }
     return;
   }
   // SDL makes this event of the server's press right after copying that.
   if (event.type != SDL_KEYDOWN || !pendingHeld_) return;
-  if (*pendingHeld_) event.key.repeat = 1;
+  event.key.repeat = *pendingHeld_ || (event.key.repeat && !*releasesAreReal_);
   pendingHeld_.reset();
 }
 
-// A key let go of while another window had the focus sent its release there;
-// and a key held down in another window repeats here without a press of its
-// own. The server's keymap tells which keys are down now: those that went
-// down since the focus came have their press on its way, ahead of the
-// keymap's reply, in the queue.
-void ServerHeldKeys::Refocused(Display* display) {
-  char keys[32];
-  XQueryKeymap(display, keys);
+void ServerHeldKeys::ForgetReleasedKeys() {
+  if (display_ && down_.any()) down_ &= KeysDown(display_);
+}
+
+// A key held down in another window repeats here without a press of its own.
+// The server's keymap tells which keys are down now: those that went down
+// since the focus came have their press on its way, ahead of the keymap's
+// reply, in the queue.
+void ServerHeldKeys::Refocused() {
+  const std::bitset<256> keys = KeysDown(display_);
   for (unsigned code = 0; code < down_.size(); ++code) {
-    bool isDown = (keys[code / 8] >> (code % 8)) & 1;
-    down_[code] = isDown && (down_[code] || !PressIsQueued(display, code));
+    down_[code] = keys[code] && (down_[code] || !PressIsQueued(display_, code));
   }
+}
+
+std::bitset<256> ServerHeldKeys::KeysDown(Display* display) {
+  char keymap[32];
+  XQueryKeymap(display, keymap);
+  std::bitset<256> keys;
+  for (unsigned code = 0; code < keys.size(); ++code) keys[code] = (keymap[code / 8] >> (code % 8)) & 1;
+  return keys;
 }

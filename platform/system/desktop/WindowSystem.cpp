@@ -52,4 +52,5 @@ void WindowSystem::Idle() {
   // presses that the next turn takes.
   desktop_->settings.Poll();
   desktop_->clicks.Install();
+  desktop_->keys.ForgetReleasedKeys();
 }
