@@ -11,6 +11,7 @@
 
 #include "platform/gui/MessageText.h"
 #include "platform/gui/TApplication.h"
+#include "platform/system/Announcement.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Sound.h"
@@ -68,8 +69,9 @@ int main(int, char** argv) {
     exitCode = ReportLastResort(exeFileName, std::current_exception());
   }
   application.reset();  // destroys Form1 with its components, then the platform
-  // A sound device stuck in a write would hold the flushing of open files at
-  // exit for ever; nothing of ours is left to flush.
-  if (SoundPlayerStillRunning()) std::_Exit(exitCode);
+  // A sound device stuck in a write, or a speech server that never answers,
+  // would hold the flushing of open files at exit for ever; nothing of ours
+  // is left to flush.
+  if (SoundPlayerStillRunning() || AnnouncerStillRunning()) std::_Exit(exitCode);
   return exitCode;
 }

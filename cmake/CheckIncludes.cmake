@@ -33,6 +33,7 @@ set(library_rules
   "SDL2/|${platform}"
   "X11/|platform/system/desktop"
   "iconv.h|platform/system/desktop"
+  "libspeechd.h|platform/system/desktop"
   "fontconfig/|platform/text/desktop"
   "emscripten.h|platform/system/web,platform/text/web"
   "emscripten/|platform/system/web,platform/text/web"

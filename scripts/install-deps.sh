@@ -16,6 +16,7 @@ packages=(
   cmake ninja-build g++ pkg-config dpkg-dev
   libsdl2-dev libsdl2-ttf-dev
   libjpeg62-turbo-dev libpng-dev libfontconfig-dev libx11-dev
+  libspeechd-dev  # the voice's client library; the speech server is the desktop's
   fonts-ipafont-gothic
 )
 if [[ "${1:-}" == web ]]; then

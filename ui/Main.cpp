@@ -23,7 +23,9 @@ namespace {
 // order, which is also their z-order from the bottom up. Settings that are
 // left out keep their defaults (labels fit themselves to their text and
 // reach the mouse; the picture is drawn unstretched from its top-left corner;
-// the timer is enabled).
+// the timer is enabled). Two settings reach those who use no mouse or do not
+// see: the stars are the form's default control, which Enter and Space
+// click, and the talk label is live.
 
 using NotifyHandler = void (TForm1::*)(TObject*);
 using MouseMoveHandler = void (TForm1::*)(TObject*, TShiftState, int, int);
@@ -67,6 +69,8 @@ struct LabelLayout {
   std::optional<TColor> Color;  // the background, drawn only when opaque
   FontSettings Font;
   bool Transparent;
+  bool Default;  // Enter and Space on the form click it
+  bool Live;  // its new texts are told to those who do not see them
   NotifyHandler OnClick;
   MouseMoveHandler OnMouseMove;
   NotifyHandler OnMouseLeave;
@@ -100,17 +104,17 @@ const ComponentLayout kComponents[] = {
     ImageLayout{&TForm1::Image1, "Image1", 8, 8, 321, 321},
     LabelLayout{&TForm1::LabelTitle, "LabelTitle", 104, 0, 138, 12,
                 "：：：；：：：；：：：：：ｉｉ：：：：：：：：：", std::nullopt,
-                {SHIFTJIS_CHARSET, clBlue, -12, kFaceName, TFontStyle::Regular}, true,
-                nullptr, nullptr, nullptr},
+                {SHIFTJIS_CHARSET, clBlue, -12, kFaceName, TFontStyle::Regular}, true, false,
+                false, nullptr, nullptr, nullptr},
     LabelLayout{&TForm1::LabelFlash, "LabelFlash", 217, 168, 127, 3, "", std::nullopt,
-                {SHIFTJIS_CHARSET, clWhite, -3, kFaceName, TFontStyle::Regular}, true,
-                nullptr, nullptr, nullptr},
+                {SHIFTJIS_CHARSET, clWhite, -3, kFaceName, TFontStyle::Regular}, true, false,
+                false, nullptr, nullptr, nullptr},
     LabelLayout{&TForm1::LabelFirst, "LabelFirst", 136, 304, 67, 12, "* * * * * *", clSilver,
-                {SHIFTJIS_CHARSET, clWhite, -12, kFaceName, TFontStyle::Bold}, true,
-                &TForm1::LabelFirstClick, &TForm1::LabelFirstMouseMove, &TForm1::LabelFirstMouseLeave},
+                {SHIFTJIS_CHARSET, clWhite, -12, kFaceName, TFontStyle::Bold}, true, true,
+                false, &TForm1::LabelFirstClick, &TForm1::LabelFirstMouseMove, &TForm1::LabelFirstMouseLeave},
     LabelLayout{&TForm1::LabelTalk, "LabelTalk", 32, 64, 5, 15, "", std::nullopt,
-                {SHIFTJIS_CHARSET, clWhite, -15, kFaceName, TFontStyle::Regular}, true,
-                nullptr, nullptr, nullptr},
+                {SHIFTJIS_CHARSET, clWhite, -15, kFaceName, TFontStyle::Regular}, true, false,
+                true, nullptr, nullptr, nullptr},
     TimerLayout{&TForm1::Timer1, "Timer1", 60, &TForm1::Timer1Timer},
 };
 
@@ -169,6 +173,8 @@ struct ComponentReader {
     if (layout.Color) label.SetColor(*layout.Color);
     ApplyFont(label.Font(), layout.Font);
     label.SetTransparent(layout.Transparent);
+    label.SetDefault(layout.Default);
+    label.SetLive(layout.Live);
     label.OnClick = Bind(form, layout.OnClick);
     label.OnMouseMove = Bind(form, layout.OnMouseMove);
     label.OnMouseLeave = Bind(form, layout.OnMouseLeave);

@@ -7,8 +7,11 @@
 #include "platform/graphics/TJPEGImage.h"
 #include "platform/graphics/TPicture.h"
 #include "platform/gui/MessageText.h"
+#include "platform/gui/SpokenText.h"
+#include "platform/gui/TLabel.h"
 #include "platform/gui/TMessageForm.h"
 #include "platform/gui/TTimer.h"
+#include "platform/system/Announcement.h"
 #include "platform/system/EventWait.h"
 #include "platform/system/Locale.h"
 #include "platform/system/Screen.h"
@@ -25,13 +28,16 @@ TApplication::TApplication(const std::string& exeFileName)
   TJPEGImage::SetDecodeToPalette(ScreenBitsPerPixel() <= 8);
   TPicture::RegisterFileFormat("jpeg", &TJPEGImage::Create);
   TPicture::RegisterFileFormat("jpg", &TJPEGImage::Create);
+  StartAnnouncer();
   Application = this;
 }
 
 TApplication::~TApplication() {
-  // The sound thread goes first, so nothing wakes the loop any more; then the
-  // forms, whose timers and windows are released while the window system is up.
+  // The sound and the voice go first, so nothing wakes the loop any more;
+  // then the forms, whose timers and windows are released while the window
+  // system is up.
   StopSoundPlayer();
+  StopAnnouncer();
   windows_.clear();
   while (!forms_.empty()) forms_.pop_back();
   timers_.clear();
@@ -178,7 +184,16 @@ void TApplication::MessageBox(const std::string& text, const std::string& captio
   TMessageForm box(text, caption, owner);
   ModalScope scope(*this, box);
   box.Show();
+  AnnounceBox(box);
   while (!box.Dismissed() && !terminated_) HandleMessage();
+}
+
+void TApplication::ToggleSelfVoicing() {
+  if (::ToggleSelfVoicing() && modalBox_) AnnounceBox(*modalBox_);
+}
+
+void TApplication::AnnounceBox(const TMessageForm& box) {
+  Announce(SpokenText(box.Text().Caption()), AnnouncementKind::Alert);
 }
 
 // While a box is open it is the only window that takes input; the other forms

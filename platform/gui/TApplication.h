@@ -54,6 +54,10 @@ class TApplication : public TComponent {
   // The message box open now (the innermost one), or null.
   TMessageForm* ModalBox() const { return modalBox_; }
 
+  // Switches the program's own voice on or off; switched on, it reads out
+  // the message box that is open.
+  void ToggleSelfVoicing();
+
   void SetTimer(TTimer& timer, unsigned interval);
   void KillTimer(TTimer& timer);
 
@@ -90,6 +94,7 @@ class TApplication : public TComponent {
   template <typename Action>
   void Guarded(Action action);
   void AdoptForm(std::unique_ptr<TCustomForm> form);
+  static void AnnounceBox(const TMessageForm& box);
 
   std::string title_;
   // Before everything that needs video, and gone after it.

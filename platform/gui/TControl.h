@@ -27,6 +27,9 @@ class TControl : public TComponent {
   bool Enabled() const { return enabled_; }
   void SetVisible(bool visible);
   void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // The form's default control: Enter and Space on the form click it.
+  bool Default() const { return default_; }
+  void SetDefault(bool isDefault) { default_ = isDefault; }
 
   // Asks the form to repaint this control's rectangle.
   void Invalidate();
@@ -45,13 +48,14 @@ class TControl : public TComponent {
   void MouseLeave();
   // The press is forgotten, as when the form loses the mouse to a modal box.
   void CancelClick();
+  // What a click does, whether the mouse made it or the form's keys.
+  virtual void Click();
 
   TNotifyEvent OnClick;
   TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnMouseLeave;
 
  protected:
-  virtual void Click();
   virtual void PressedChanged() {}
   bool Pressed() const { return clicked_; }
 
@@ -60,5 +64,6 @@ class TControl : public TComponent {
   TRect bounds_;
   bool visible_ = true;
   bool enabled_ = true;
+  bool default_ = false;
   bool clicked_ = false;
 };

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/graphics/TCanvas.h"
+#include "platform/gui/TApplication.h"
 #include "platform/gui/TControl.h"
 #include "platform/system/Cp932.h"
 #include "platform/system/Errors.h"
@@ -77,6 +78,13 @@ TControl* TCustomForm::ControlAtPos(TPoint point) const {
   return nullptr;
 }
 
+TControl* TCustomForm::DefaultControl() const {
+  for (const auto& control : controls_) {
+    if (control->Default() && control->Visible() && control->Enabled()) return control.get();
+  }
+  return nullptr;
+}
+
 void TCustomForm::InvalidateRect(const TRect& rect) {
   if (!showing_) return;
   TRect clipped = rect.Intersection({0, 0, clientSize_.Width, clientSize_.Height});
@@ -141,8 +149,27 @@ void TCustomForm::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: HandleMouseMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN: HandleMouseButton(event.button, true); break;
     case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, false); break;
-    case SDL_KEYDOWN:
-      if (inputEnabled_) KeyPressed(event.key.keysym.sym);
+    case SDL_KEYDOWN: HandleKey(event.key); break;
+    default: break;
+  }
+}
+
+// A key held down repeats, and each repeat is no press. A key with Ctrl, Alt
+// or the logo key is a shortcut of the desktop's.
+void TCustomForm::HandleKey(const SDL_KeyboardEvent& event) {
+  if (!inputEnabled_ || event.repeat || (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return;
+  KeyPressed(event.keysym.sym);
+}
+
+void TCustomForm::KeyPressed(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      if (TControl* control = DefaultControl()) control->Click();
+      break;
+    case SDLK_v:
+      if (Application) Application->ToggleSelfVoicing();
       break;
     default: break;
   }

@@ -47,6 +47,8 @@ class TCustomForm : public TComponent {
 
   // The topmost visible, enabled control whose rectangle holds the point.
   TControl* ControlAtPos(TPoint point) const;
+  // The visible, enabled control that Enter and Space click, or null.
+  TControl* DefaultControl() const;
 
   void InvalidateRect(const TRect& rect);
   bool NeedsPaint() const { return !invalid_.empty(); }
@@ -80,9 +82,12 @@ class TCustomForm : public TComponent {
   // Creates the hidden system window; raises EOutOfResources if refused.
   void CreateHandle(const std::string& title, TPoint position, Uint32 extraFlags);
   virtual void CloseRequested() {}
-  virtual void KeyPressed(SDL_Keycode) {}
+  // A key pressed on the form, not one held down to repeat: Enter and Space
+  // click the default control, V switches the program's own voice.
+  virtual void KeyPressed(SDL_Keycode key);
 
  private:
+  void HandleKey(const SDL_KeyboardEvent& event);
   void HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
   void HandleMouseMotion(const SDL_MouseMotionEvent& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);

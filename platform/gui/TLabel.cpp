@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "platform/graphics/TCanvas.h"
+#include "platform/gui/SpokenText.h"
+#include "platform/system/Announcement.h"
 #include "platform/text/TextPainter.h"
 
 TLabel::TLabel(TCustomForm& parent, std::string name) : TControl(parent, std::move(name)) {
@@ -11,9 +13,10 @@ TLabel::TLabel(TCustomForm& parent, std::string name) : TControl(parent, std::mo
 
 void TLabel::SetCaption(std::string caption) {
   if (caption == caption_) return;
-  caption_ = std::move(caption);
+  std::string before = std::exchange(caption_, std::move(caption));
   AdjustBounds();
   Invalidate();
+  if (live_ && !loading_) Announce(SpokenText(NewPart(before, caption_)), AnnouncementKind::Polite);
 }
 
 void TLabel::SetColor(TColor color) {

@@ -23,6 +23,10 @@ class TLabel : public TControl {
   void SetColor(TColor color);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool transparent);
+  // A live label tells the user who does not see it what each new caption
+  // brings, once the layout has been read.
+  bool Live() const { return live_; }
+  void SetLive(bool live) { live_ = live; }
 
   void Paint(TCanvas& canvas) override;
   void Loaded() override;
@@ -36,5 +40,6 @@ class TLabel : public TControl {
   TFont font_;
   TColor color_ = clBtnFace;
   bool transparent_ = false;
+  bool live_ = false;
   bool loading_ = true;
 };

@@ -45,6 +45,7 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   text_->Loaded();
   ok_ = &AddControl<TButton>("OK", "OK");
   UseBoxFont(ok_->Font());
+  ok_->SetDefault(true);
   ok_->OnClick = [this](TObject*) { dismissed_ = true; };
   Arrange();
   TPoint centre{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
@@ -65,11 +66,9 @@ void TMessageForm::Arrange() {
 }
 
 void TMessageForm::KeyPressed(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
-    case SDLK_ESCAPE: dismissed_ = true; break;
-    default: break;
+  if (key == SDLK_ESCAPE) {
+    dismissed_ = true;
+  } else {
+    TCustomForm::KeyPressed(key);
   }
 }

@@ -8,8 +8,9 @@ class TButton;
 class TLabel;
 class TStopIcon;
 
-// The error message box: a stop icon, the message and one OK button, which a
-// click, Enter, Space or Escape dismisses. The application runs its loop.
+// The error message box: a stop icon, the message and one OK button, the
+// default one, which a click, Enter, Space or Escape dismisses. The
+// application runs its loop.
 class TMessageForm : public TCustomForm {
  public:
   // `owner` is the window the box stays above, or null before there is one.

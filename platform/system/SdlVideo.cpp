@@ -20,6 +20,9 @@ void StartSdlVideo(const char* driver) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw EOutOfResources("ウィンドウシステムに接続できません (" + std::string(SDL_GetError()) + ")");
   }
+  // The piece takes no text: its keys come as keys, never through an input
+  // method, which would keep Space, Enter and letters for its composing.
+  SDL_StopTextInput();
 }
 
 void SetDoubleClickHints(const DoubleClickSettings& settings) {

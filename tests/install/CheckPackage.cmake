@@ -30,7 +30,7 @@ function(check_control deb arch)
   string(REGEX REPLACE " *\\([^)]*\\)" "" names "${depends}")
   string(REGEX REPLACE ", *" ";" names "${names}")
   # The font by hand; the rest computed from the libraries the program links.
-  foreach(needed fonts-ipafont-gothic libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libjpeg62-turbo)
+  foreach(needed fonts-ipafont-gothic libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libjpeg62-turbo libspeechd2)
     if(NOT needed IN_LIST names)
       fail(control "Depends: ${depends} lacks ${needed}")
     endif()

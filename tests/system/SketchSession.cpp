@@ -37,6 +37,10 @@ SketchSession::SketchSession(const SketchFolder& folder, const Options& options)
   std::vector<std::string> environment = InheritedEnvironment();
   Put(environment, "DISPLAY=" + xvfb_->DisplayName());
   Put(environment, "SDL_AUDIODRIVER=dummy");
+  // No speech server, and none that libspeechd could start: a test that
+  // wants one runs its own.
+  Put(environment, "SPEECHD_ADDRESS=unix_socket:" + folder.ScratchPath("no-speechd.sock").string());
+  Put(environment, "SPEECHD_CMD=" + folder.ScratchPath("no-speech-dispatcher").string());
   for (const std::string& entry : options.environment) Put(environment, entry);
   ChildProcess::Options program;
   program.arguments = options.launcher;

@@ -20,8 +20,8 @@ class SketchSession {
  public:
   struct Options {
     int dotsPerInch = 96;
-    // "NAME=value" entries for the program, over the display and the silent
-    // audio driver that every run gets.
+    // "NAME=value" entries for the program, over the display, the silent
+    // audio driver and the speech server nobody serves that every run gets.
     std::vector<std::string> environment;
     // A command the program is started under, its path added as the last
     // argument: the command must end by running it in its own process.

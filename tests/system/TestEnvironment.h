@@ -20,6 +20,6 @@ std::string UnsharePath();
 std::string GconvDirectory();
 
 // The test's own environment, without anything that would choose a display,
-// a video or audio driver, a clock, a double-click time or code page
-// converters for a child.
+// a video or audio driver, a clock, a double-click time, code page
+// converters or a speech server for a child.
 std::vector<std::string> InheritedEnvironment();

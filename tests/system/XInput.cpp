@@ -1,5 +1,6 @@
 #include "XInput.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
@@ -43,12 +44,44 @@ void XInput::Click(unsigned int button) {
 }
 
 
-void XInput::TypeKey(Window window, KeySym key) {
+void XInput::TypeKey(Window window, KeySym key) { TypeChord(window, {key}); }
+
+void XInput::Focus(Window window) {
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
-  KeyCode code = XKeysymToKeycode(display_, key);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
   XFlush(display_);
+}
+
+// Held and let go of as a person types: a key let go of in the very
+// millisecond it goes down again is what the server's auto-repeat sends, to a
+// client that asks for no other kind.
+void XInput::TypeChord(Window window, const std::vector<KeySym>& keys) {
+  Focus(window);
+  for (KeySym key : keys) XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
+  XFlush(display_);
+  std::this_thread::sleep_for(kHoldTime);
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, *key), False, CurrentTime);
+  }
+  XFlush(display_);
+  std::this_thread::sleep_for(kHoldTime);
+}
+
+void XInput::HoldKey(Window window, KeySym key) {
+  Focus(window);
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), True, CurrentTime);
+  XFlush(display_);
+}
+
+void XInput::ReleaseKey(KeySym key) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), False, CurrentTime);
+  XFlush(display_);
+}
+
+void XInput::SetAutoRepeat(std::chrono::milliseconds delay, std::chrono::milliseconds interval) {
+  XAutoRepeatOn(display_);
+  XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, static_cast<unsigned>(delay.count()),
+                       static_cast<unsigned>(interval.count()));
+  XSync(display_, False);
 }
 
 void XInput::MoveThrough(const std::vector<std::pair<int, int>>& points) {

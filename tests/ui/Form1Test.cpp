@@ -131,6 +131,26 @@ TEST_F(Form1Test, EachClickOnTheStartLabelIsOneStepOfTheDialogue) {
   EXPECT_EQ(Form1->LabelTalk->Caption(), kSecondStep);
 }
 
+// The stars are the form's default control: Enter, the keypad's Enter and
+// Space each perform the next step, and a key held down performs one.
+TEST_F(Form1Test, EnterAndSpaceOnTheFormPerformTheStepsOfClicks) {
+  ShowForm1();
+  headless::PushKey(Window(), SDLK_RETURN);
+  headless::PushKey(Window(), SDLK_RETURN, KMOD_NONE, true);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Clicks(), 1);
+  EXPECT_EQ(Form1->LabelTalk->Caption(), kFirstStep);
+
+  headless::PushKey(Window(), SDLK_KP_ENTER);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Clicks(), 2);
+  EXPECT_EQ(Form1->LabelTalk->Caption(), kSecondStep);
+
+  headless::PushKey(Window(), SDLK_SPACE);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Clicks(), 3);
+}
+
 // Over a black client area, navy glyphs leave pixels with only blue in them.
 bool ShowsNavy(const TRect& rect) {
   SDL_Surface* surface = SDL_GetWindowSurface(Form1->Window());

@@ -2,10 +2,6 @@
 
 #include <SDL2/SDL_syswm.h>
 
-#include <utility>
-
-#include "platform/system/desktop/X11Driver.h"
-
 namespace {
 
 // SDL's own defaults, for hints that nobody has set.
@@ -25,27 +21,6 @@ DoubleClickSettings SettingsInForce() {
 }
 
 }  // namespace
-
-ServerTimedClicks::~ServerTimedClicks() {
-  if (installed_) SDL_DelEventWatch(&ServerTimedClicks::Watch, this);
-}
-
-void ServerTimedClicks::Install() {
-  if (std::exchange(installTried_, true)) return;
-  if (!VideoDriverIsX11()) return;
-  // SDL then queues a copy of each X event just before the events it makes
-  // of it; the message loop passes them over.
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  SDL_AddEventWatch(&ServerTimedClicks::Watch, this);
-  installed_ = true;
-}
-
-// Runs inside SDL's event pump, on the loop's thread, for each event as SDL
-// queues it: a change made here is what the queue holds.
-int SDLCALL ServerTimedClicks::Watch(void* self, SDL_Event* event) {
-  static_cast<ServerTimedClicks*>(self)->Take(*event);
-  return 0;
-}
 
 void ServerTimedClicks::Take(SDL_Event& event) {
   if (event.type == SDL_SYSWMEVENT) {

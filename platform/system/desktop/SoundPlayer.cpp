@@ -3,16 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "platform/system/FilePath.h"
 #include "platform/system/SoundDevice.h"
 #include "platform/system/WaveConverter.h"
+#include "platform/system/desktop/BackgroundWork.h"
 
 namespace {
 
@@ -36,27 +35,8 @@ bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
 // Everything the player's thread and SDL's device thread touch. Both threads
 // hold it, so it outlives a thread that is stuck in the audio device while the
 // process ends.
-class PlayerState {
+class PlayerState : public BackgroundWork {
  public:
-  // Called on the player's own thread: it starts and stops SDL's audio, which
-  // can wait on a sound server, opens and closes the device, which can wait on
-  // the device, and reads the files, which can wait on the disk.
-  void Run() {
-    std::lock_guard audio(audioInUse);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      Serve();
-      CloseDevice();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    // SDL keeps per-thread error text for threads it did not start.
-    SDL_TLSCleanup();
-    {
-      std::lock_guard lock(mutex_);
-      finished_ = true;
-    }
-    wake_.notify_all();
-  }
-
   void Play(const std::string& fileName) {
     {
       std::lock_guard lock(mutex_);
@@ -65,16 +45,24 @@ class PlayerState {
     wake_.notify_all();
   }
 
-  // Asks the thread to stop the sound and end; true when it has ended. A busy
-  // thread is not waited for: SDL plays two more buffers of a device before
-  // it closes it, a stalled device never closes, and a chime's file can keep
-  // its reader waiting. It closes its device on its own time.
-  bool Stop() {
-    std::unique_lock lock(mutex_);
-    stopping_ = true;
-    wake_.notify_all();
-    if (busy_) return false;
-    return wake_.wait_for(lock, kStopWait, [this] { return finished_; });
+  // A busy thread is not waited for: SDL plays two more buffers of a device
+  // before it closes it, a stalled device never closes, and a chime's file
+  // can keep its reader waiting. It closes its device on its own time.
+  bool Busy() const override { return busy_; }
+
+ protected:
+  // On the player's own thread: it starts and stops SDL's audio, which can
+  // wait on a sound server, opens and closes the device, which can wait on
+  // the device, and reads the files, which can wait on the disk.
+  void Run() override {
+    std::lock_guard audio(audioInUse);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      Serve();
+      CloseDevice();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // SDL keeps per-thread error text for threads it did not start.
+    SDL_TLSCleanup();
   }
 
  private:
@@ -165,11 +153,7 @@ class PlayerState {
     wake_.notify_all();
   }
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
   std::optional<std::string> request_;
-  bool stopping_ = false;
-  bool finished_ = false;
   bool played_ = false;  // the chime has ended: the device may close
   bool busy_ = false;  // starting a chime, playing one, or closing its device
   // Touched on the player's thread only.
@@ -186,11 +170,9 @@ struct SoundPlayer::Parts {
   std::shared_ptr<PlayerState> state = std::make_shared<PlayerState>();
 };
 
-SoundPlayer::SoundPlayer() : parts_(std::make_unique<Parts>()) {
-  std::thread([state = parts_->state] { state->Run(); }).detach();
-}
+SoundPlayer::SoundPlayer() : parts_(std::make_unique<Parts>()) { BackgroundWork::Start(parts_->state); }
 
-SoundPlayer::~SoundPlayer() { lastStoppedLeftRunning = !parts_->state->Stop(); }
+SoundPlayer::~SoundPlayer() { lastStoppedLeftRunning = !parts_->state->Stop(kStopWait); }
 
 void SoundPlayer::Play(const std::string& fileName) { parts_->state->Play(fileName); }
 

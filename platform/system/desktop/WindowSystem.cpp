@@ -7,6 +7,7 @@
 
 #include "platform/system/SdlVideo.h"
 #include "platform/system/desktop/DesktopSettings.h"
+#include "platform/system/desktop/ServerHeldKeys.h"
 #include "platform/system/desktop/ServerTimedClicks.h"
 #include "platform/system/desktop/XErrors.h"
 
@@ -26,6 +27,7 @@ void EndSessionOnHangUp() {
 struct WindowSystem::Desktop {
   DesktopSettings settings;
   ServerTimedClicks clicks;
+  ServerHeldKeys keys;
 };
 
 WindowSystem::WindowSystem(const std::string& windowClass) : desktop_(std::make_unique<Desktop>()) {
@@ -35,6 +37,9 @@ WindowSystem::WindowSystem(const std::string& windowClass) : desktop_(std::make_
   StartSdlVideo("x11");
   KeepXErrorsNonFatal();
   EndSessionOnHangUp();
+  // From the start: a key pressed before the loop first falls idle (on a box
+  // that opens at once) must be known to be down as much as any other.
+  desktop_->keys.Install();
 }
 
 WindowSystem::~WindowSystem() {
@@ -47,4 +52,5 @@ void WindowSystem::Idle() {
   // presses that the next turn takes.
   desktop_->settings.Poll();
   desktop_->clicks.Install();
+  desktop_->keys.ForgetReleasedKeys();
 }

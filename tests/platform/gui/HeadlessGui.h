@@ -57,13 +57,17 @@ inline void PushMotion(Uint32 windowId, TPoint at) {
   Push(event);
 }
 
-inline void PushKey(Uint32 windowId, SDL_Keycode key) {
+// A key pressed and let go of; `repeat` makes the press one that a key held
+// down repeats.
+inline void PushKey(Uint32 windowId, SDL_Keycode key, Uint16 modifiers = KMOD_NONE, bool repeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.windowID = windowId;
   event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat ? 1 : 0;
   event.key.keysym.sym = key;
   event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.keysym.mod = modifiers;
   Push(event);
   event.type = SDL_KEYUP;
   event.key.state = SDL_RELEASED;
