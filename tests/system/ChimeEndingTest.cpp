@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingLimit.h"
 #include "FrozenClock.h"
 #include "SketchFolder.h"
 #include "SketchLayout.h"
@@ -32,15 +33,6 @@ namespace {
 
 constexpr milliseconds kChimeTimeout(8000);
 constexpr milliseconds kExitTimeout(5000);
-// Seconds from the request to the exit. Under AddressSanitizer the kernel
-// also frees the memory the sanitizer holds back, up to a few hundred
-// megabytes of freed blocks and their shadow: tens of milliseconds, and on a
-// busy machine up to half a second.
-#ifdef __SANITIZE_ADDRESS__
-constexpr double kExitLimit = 2.0;
-#else
-constexpr double kExitLimit = 0.5;
-#endif
 constexpr int kAudible = 1000;
 // How long the device stays stalled before the end.
 constexpr milliseconds kStalledFor(1000);
@@ -204,7 +196,7 @@ TEST_P(ChimeEndingTest, EndsAtOnceWithCodeZeroWhileTheChimePlays) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
   ASSERT_TRUE(code) << "the program did not end";
   EXPECT_EQ(*code, 0) << sketch.ErrorOutput();
-  EXPECT_LT(seconds, kExitLimit);
+  EXPECT_LT(seconds, kQuickEndingSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, ChimeEndingTest, testing::ValuesIn(kEndings),

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "EndingLimit.h"
 #include "ImageChecks.h"
 #include "PaintedSketch.h"
 #include "SketchFolder.h"
@@ -35,7 +36,6 @@ constexpr milliseconds kSpeechTimeout(5000);
 constexpr milliseconds kStepTimeout(5000);
 constexpr milliseconds kSettle(400);
 constexpr milliseconds kExitTimeout(5000);
-constexpr double kExitLimit = 0.5;  // seconds from the request to the exit
 
 const std::string kSwitchedOn = "読み上げを始めます";
 const std::string kSwitchedOff = "読み上げを終わります";
@@ -292,7 +292,7 @@ TEST_P(SpeechEndingTest, AServerThatNeverAnswersHoldsNeitherTheStepsNorTheEnd) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
   ASSERT_TRUE(code) << "the piece did not end";
   EXPECT_EQ(*code, 0) << session.ErrorOutput();
-  EXPECT_LT(seconds, kExitLimit);
+  EXPECT_LT(seconds, kQuickEndingSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, SpeechEndingTest, testing::ValuesIn(kEndings),

@@ -25,8 +25,9 @@ namespace {
 constexpr const char* kSwitchedOn = "読み上げを始めます";
 constexpr const char* kSwitchedOff = "読み上げを終わります";
 
-// How long the end waits for the voice's thread; past this it is left to the
-// end of the process, stuck on its server.
+// How long the end waits for an idle voice to close its connection, which
+// asks the server; past this it is left to the end of the process. A voice
+// with a request under way is not waited for at all.
 constexpr std::chrono::milliseconds kStopWait(100);
 // A server that takes longer over one request is taken not to answer.
 constexpr std::chrono::seconds kAnswerTime(3);
@@ -70,6 +71,9 @@ class VoiceState : public BackgroundWork {
     std::lock_guard lock(mutex_);
     mayConnect_ = true;
   }
+
+  // A request under way may never come back: the end does not wait for it.
+  bool Busy() const override { return busySince_.has_value(); }
 
   // Reports a server that has not answered one request for a long while.
   void CheckAnswering() {
