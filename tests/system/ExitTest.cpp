@@ -55,7 +55,7 @@ TEST_P(ExitTest, EndsWithCodeZero) {
   ASSERT_TRUE(code) << "the program did not end";
   EXPECT_EQ(*code, 0) << "standard error: " << sketch.ErrorOutput();
   if (GetParam().ending == Ending::DisplayGone) {
-    EXPECT_NE(sketch.ErrorOutput().find("display connection was lost"), std::string::npos) << sketch.ErrorOutput();
+    EXPECT_NE(sketch.ErrorOutput().find(reinterpret_cast<const char*>(u8"ディスプレイとの接続が切れました")), std::string::npos) << sketch.ErrorOutput();
   } else {
     EXPECT_EQ(sketch.ErrorOutput(), "");
   }

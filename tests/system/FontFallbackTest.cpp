@@ -36,7 +36,7 @@ TEST(FontFallbackTest, WithoutAJapaneseFontOneLineSaysHowToMendItAndTheProgramRu
   std::optional<XClient::WindowInfo> window = sketch.WaitForMainWindow();
   ASSERT_TRUE(window) << "standard error: " << sketch.ErrorOutput();
   std::string report = sketch.ErrorOutput();
-  EXPECT_NE(report.find("no Japanese font was found"), std::string::npos) << report;
+  EXPECT_NE(report.find(reinterpret_cast<const char*>(u8"日本語のフォントが見つからない")), std::string::npos) << report;
   EXPECT_NE(report.find("fonts-ipafont-gothic"), std::string::npos) << report;
   EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
 

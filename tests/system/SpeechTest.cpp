@@ -247,7 +247,7 @@ TEST(SpeechTest, AServerThatNeverAnswersIsReportedOnce) {
   for (int step = 1; step <= kTries && !reported; ++step) {
     Pause(kBetweenSteps);
     session.Input().TypeKey(window, XK_Return);
-    reported = WaitUntil([&] { return LinesWith(session.ErrorOutput(), "does not answer") == 1; }, kBetweenSteps);
+    reported = WaitUntil([&] { return LinesWith(session.ErrorOutput(), reinterpret_cast<const char*>(u8"応答しません")) == 1; }, kBetweenSteps);
   }
   EXPECT_TRUE(reported) << "standard error: " << session.ErrorOutput();
   session.Input().TypeKey(window, XK_Return);

@@ -36,14 +36,20 @@ constexpr std::chrono::seconds kAnswerTime(3);
 std::atomic<bool> lastStoppedLeftRunning{false};
 std::atomic<bool> silenceReported{false};
 
-// One line on standard error, the first time the voice cannot speak.
+// The u8 literals stay UTF-8, as standard error takes them, whatever the
+// code page of the others.
+const char* Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// One line on standard error, the first time the voice cannot speak; `why`
+// is UTF-8.
 void ReportSilence(std::string why) {
   if (silenceReported.exchange(true)) return;
   for (char& c : why) {
     if (c == '\n' || c == '\r') c = ' ';
   }
-  std::cerr << "sketch: self-voicing stays silent: " << why
-            << "; it needs Speech Dispatcher (Debian's package speech-dispatcher) installed and running" << std::endl;
+  std::cerr << Utf8(u8"sketch: 読み上げは無音のままです (") << why
+            << Utf8(u8")。Speech Dispatcher (Debian の speech-dispatcher パッケージ) をインストールして動かすと声が出ます")
+            << std::endl;
 }
 
 struct Utterance {
@@ -79,7 +85,7 @@ class VoiceState : public BackgroundWork {
   void CheckAnswering() {
     std::lock_guard lock(mutex_);
     if (busySince_ && std::chrono::steady_clock::now() - *busySince_ > kAnswerTime) {
-      ReportSilence("Speech Dispatcher does not answer");
+      ReportSilence(Utf8(u8"Speech Dispatcher が応答しません"));
     }
   }
 
@@ -130,7 +136,7 @@ class VoiceState : public BackgroundWork {
     char* error = nullptr;
     connection_ = spd_open2("sketch", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     if (!connection_) {
-      ReportSilence("Speech Dispatcher cannot be reached (" + std::string(error ? error : "no reason given") + ")");
+      ReportSilence(Utf8(u8"Speech Dispatcher に接続できません: ") + std::string(error ? error : "?"));
       std::free(error);
       return false;
     }

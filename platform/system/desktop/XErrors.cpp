@@ -18,14 +18,15 @@ int ReportXError(Display* display, XErrorEvent* error) {
   if (IsWakeupToClosedWindow(*error)) return 0;
   char text[256] = "";
   XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "sketch: X error ignored: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
-               error->minor_code, error->resourceid);
+  // u8 literals stay UTF-8, as standard error takes them.
+  std::fprintf(stderr, reinterpret_cast<const char*>(u8"sketch: X のエラーを無視しました: %s (要求 %d.%d、リソース 0x%lx)\n"),
+               text, error->request_code, error->minor_code, error->resourceid);
   return 0;
 }
 
 // Xlib ends the process once this returns, so it never does.
 int EndWithTheSession(Display*) {
-  static const char kLine[] = "sketch: the display connection was lost; the session has ended\n";
+  static const char8_t kLine[] = u8"sketch: ディスプレイとの接続が切れました。セッションは終わっています\n";
   ssize_t ignored = write(STDERR_FILENO, kLine, sizeof kLine - 1);
   (void)ignored;
   _exit(0);

@@ -107,8 +107,10 @@ std::optional<FontFile> SansSerifFile(FcConfig* config) {
 EOutOfResources NoFontInstalled() { return EOutOfResources("フォントがひとつもインストールされていません"); }
 
 void ReportNoJapaneseFont() {
-  std::cerr << "sketch: no Japanese font was found, so the texts show as empty boxes; installing one, for "
-               "example IPA P Gothic (Debian's fonts-ipafont-gothic), mends them"
+  // A u8 literal stays UTF-8, as standard error takes it.
+  std::cerr << reinterpret_cast<const char*>(
+                   u8"sketch: 日本語のフォントが見つからないため、文字は空の四角になります。"
+                   u8"IPA P ゴシック (Debian の fonts-ipafont-gothic) などをインストールすると直ります")
             << std::endl;
 }
 
