@@ -25,7 +25,7 @@ if [[ "${1:-}" == test ]]; then
     xvfb xdotool x11-utils imagemagick faketime libjpeg-turbo-progs locales desktop-file-utils
     openbox appstream dpkg-dev file
     xsettingsd  # a desktop's settings manager, for the double-click settings
-    chromium    # the page's tests
+    chromium firefox-esr  # the page's tests, in both engines
   )
 fi
 
