@@ -28,7 +28,7 @@ mkdir -p "$out/host"
 g++ -std=c++20 -O2 -I"$root" "$root/tools/Cp932Literals.cpp" "$root/tools/Cp932Sources.cpp" \
   "$root/platform/system/desktop/Cp932.cpp" -o "$out/host/cp932_sources"
 "$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
-  CMakeLists.txt cmake app ui dialogue ambience platform web '[]'
+  CMakeLists.txt cmake app ui dialogue ambience platform web '[]' data/icons
 
 # IPA P Gothic, cut down to what the piece can show: every character of its
 # literals, and printable ASCII for the digits, separators and the reports
@@ -42,14 +42,13 @@ emcmake cmake -S "$out/src" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release 
   -DCMAKE_PREFIX_PATH="$cache/prefix" -DCMAKE_FIND_ROOT_PATH="$cache/prefix" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
   -DSKETCH_WEB_ASSETS="$out/src" -DSKETCH_WEB_FONT="$out/host/IPAPGothic.ttf" \
+  -DSKETCH_WEB_FONT_LICENSE=/usr/share/doc/fonts-ipafont-gothic/copyright \
   -DSKETCH_WEB_WITHOUT_PICTURE=$picture \
   -DCMAKE_CXX_FLAGS="-fmacro-prefix-map=$out/src/=" >"$out/configure.log" ||
   { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out/build"
 rm -rf "$out/site"
 cp -r "$out/build/site" "$out/site"
-mkdir -p "$out/site/fonts"
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$out/site/fonts/IPAPGothic-LICENSE.txt"
 
 [[ "${1:-}" == build ]] && exit 0
 echo "The piece is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"

@@ -11,26 +11,79 @@ import puppeteer from "puppeteer-core";
 export { sleep };
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                 ".data": "application/octet-stream", ".txt": "text/plain" };
+                 ".data": "application/octet-stream", ".txt": "text/plain", ".png": "image/png",
+                 ".webmanifest": "application/manifest+json" };
 
 export const kClientSize = 337;
 
-// Serves `folder` as a static site; resolves to its address and a closer.
+// Serves `folder` as a static site on 127.0.0.1. Resolves to its address and
+// the means to change what it serves: another folder, one file answered
+// otherwise (see answer()), or the network cut.
 export async function serve(folder) {
+  const changes = new Map();
+  let down = false;
   const server = createServer(async (request, response) => {
+    if (down) {
+      request.socket.destroy();
+      return;
+    }
     const path = normalize(decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname));
-    const file = join(folder, path.endsWith("/") ? path + "index.html" : path);
+    const name = (path.endsWith("/") ? path + "index.html" : path).slice(1);
+    let body;
     try {
-      const body = await readFile(file);
-      response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream" });
-      response.end(body);
+      body = await readFile(join(site.folder, name));
     } catch {
       response.writeHead(404);
       response.end();
+      return;
     }
+    await answer(request, response, kTypes[extname(name)] || "application/octet-stream", body, changes.get(name) || {});
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  const site = {
+    folder,
+    url: `http://127.0.0.1:${server.address().port}/`,
+    // Answers the file at `name` within the site ("index.wasm") as `change` says.
+    change: (name, change) => changes.set(name, change),
+    unchange: () => changes.clear(),
+    // Every connection fails until the network is back.
+    cut: () => {
+      down = true;
+      server.closeAllConnections();
+    },
+    reconnect: () => { down = false; },
+    close: () => {
+      server.closeAllConnections();
+      server.close();
+    },
+  };
+  return site;
+}
+
+// One file's answer, changed: `status` instead of the file; the file as
+// `body(bytes)` makes it; its first `dropAfter` bytes and then the
+// connection broken; or the file in slices of `slices.bytes`, one every
+// `slices.everyMs`, as a slow network brings it.
+async function answer(request, response, type, bytes, { status, body, dropAfter, slices }) {
+  if (status) {
+    response.writeHead(status);
+    response.end();
+    return;
+  }
+  if (body) bytes = body(bytes);
+  response.writeHead(200, { "Content-Type": type });
+  if (dropAfter !== undefined) {
+    response.write(bytes.subarray(0, dropAfter));
+    setTimeout(() => request.socket.destroy(), 50);
+    return;
+  }
+  if (slices) {
+    for (let at = 0; at < bytes.length && !request.socket.destroyed; at += slices.bytes) {
+      response.write(bytes.subarray(at, at + slices.bytes));
+      await sleep(slices.everyMs);
+    }
+  }
+  response.end(slices ? undefined : bytes);
 }
 
 // Each browser as this machine's closed network wants it: nothing it would
@@ -66,9 +119,16 @@ const kBrowsers = {
 export const kBrowserNames = (process.env.SKETCH_WEB_BROWSERS || Object.keys(kBrowsers).join(" "))
   .split(/\s+/).filter(Boolean);
 
-export async function launch(name) {
+// The browser `name`; `withoutWebAssembly`, as a browser whose settings turn
+// it off (Chromium's, by keeping its JavaScript from compiling).
+export async function launch(name, { withoutWebAssembly = false } = {}) {
   if (!kBrowsers[name]) throw new Error(`no browser called ${name}`);
-  return puppeteer.launch({ headless: true, ...kBrowsers[name] });
+  const options = structuredClone(kBrowsers[name]);
+  if (withoutWebAssembly) {
+    if (options.args) options.args.push("--js-flags=--jitless");
+    if (options.extraPrefsFirefox) options.extraPrefsFirefox["javascript.options.wasm"] = false;
+  }
+  return puppeteer.launch({ headless: true, ...options });
 }
 
 // Runs `body` once per browser, in a suite of its own; `session.browser` is
@@ -107,6 +167,15 @@ export async function waitForProgram(page) {
     const canvas = document.getElementById("canvas");
     return canvas && canvas.width > 0 && typeof Module !== "undefined" && Module.calledRun;
   });
+}
+
+// Reloads the page, and waits until the program of the new document runs: a
+// reload may be reported done while the old one still shows.
+export async function reloadProgram(page) {
+  await page.evaluate(() => { window.__replaced = true; });
+  await page.reload();
+  await page.waitForFunction(() => !window.__replaced);
+  await waitForProgram(page);
 }
 
 // The canvas's pixels in a rectangle of the client area, as RGB rows.
