@@ -8,7 +8,7 @@ import { readdir, readFile, stat } from "node:fs/promises";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
 import { readFileSync, readdirSync } from "node:fs";
-import { launch, openSketch, serve, clientPixels } from "../tests/web/Page.mjs";
+import { launch, serve, clientPixels, sleep } from "../tests/web/Page.mjs";
 
 const site = process.argv[2];
 const runs = Number(process.argv[3] || 5);
@@ -50,8 +50,9 @@ const server = await serve(site);
 const firstPicture = [];
 const cpu = [];
 for (let run = 0; run < runs; ++run) {
-  const browser = await launch();
-  const page = await browser.newPage({ viewport: { width: 600, height: 500 } });
+  const browser = await launch("chromium");
+  const page = await browser.newPage();
+  await page.setViewport({ width: 600, height: 500 });
   const started = Date.now();
   await page.goto(server.url);
   const sketch = { page, origin: { x: 131, y: 81 } };
@@ -60,13 +61,13 @@ for (let run = 0; run < runs; ++run) {
     let lit = 0;
     for (let i = 0; i < p.rgb.length; i += 3) if (p.rgb[i] + p.rgb[i + 1] + p.rgb[i + 2] > 0) ++lit;
     if (lit > p.width * p.height / 2) break;
-    await page.waitForTimeout(2);
+    await sleep(2);
   }
   firstPicture.push(Date.now() - started);
-  await page.waitForTimeout(Math.max(0, 2000 - (Date.now() - started)));
+  await sleep(Math.max(0, 2000 - (Date.now() - started)));
   const from = chromiumTicks();
   const fromTime = Date.now();
-  await page.waitForTimeout(20000);
+  await sleep(20000);
   cpu.push(((chromiumTicks() - from) / kTicksPerSecond) / ((Date.now() - fromTime) / 1000) * 100);
   await browser.close();
   console.log(`run ${run + 1}: first picture ${firstPicture.at(-1)} ms, CPU ${cpu.at(-1).toFixed(2)} %`);

@@ -53,7 +53,7 @@ cmake -S "$root" -B "$root/build-check" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebIn
 cmake --build "$root/build-check" -j"$jobs"
 ctest --test-dir "$root/build-check" --output-on-failure -j"$jobs"
 
-echo "== the page in Debian's Chromium"
+echo "== the page in Debian's Chromium and Firefox ESR"
 web="$(mktemp -d)"
 trap 'rm -rf "$corpus" "$web"' EXIT
 # What the page is held to: the desktop build's own views (its steps, and its

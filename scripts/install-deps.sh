@@ -29,7 +29,7 @@ if [[ "${1:-}" == test ]]; then
     openbox appstream file
     lintian devscripts  # the package's checks; devscripts brings hardening-check
     xsettingsd  # a desktop's settings manager, for the double-click settings
-    chromium    # the page's tests
+    chromium firefox-esr  # the page's tests, in both engines
   )
   # Debian's nodejs comes without npm; a Node.js from elsewhere may carry its own.
   command -v npm >/dev/null || packages+=(npm)

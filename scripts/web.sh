@@ -28,7 +28,7 @@ cmake -S "$root/tools/host" -B "$out/host" -G Ninja -DCMAKE_BUILD_TYPE=Release >
 cmake --build "$out/host" >/dev/null
 read -ra source_folders <<<"$(cmake -P "$root/cmake/SourceFolders.cmake")"
 "$out/host/cp932_sources" --characters "$out/host/characters.tsv" "$root" "$out/src" \
-  CMakeLists.txt cmake "${source_folders[@]}" web '[]'
+  CMakeLists.txt cmake "${source_folders[@]}" web '[]' data/icons
 
 # IPA P Gothic, cut down to what the piece can show: every character of its
 # literals, and printable ASCII for the digits, separators and the reports
@@ -42,14 +42,13 @@ emcmake cmake -S "$out/src" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=Release 
   -DCMAKE_PREFIX_PATH="$cache/prefix" -DCMAKE_FIND_ROOT_PATH="$cache/prefix" \
   -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node \
   -DSKETCH_WEB_ASSETS="$out/src" -DSKETCH_WEB_FONT="$out/host/IPAPGothic.ttf" \
+  -DSKETCH_WEB_FONT_LICENSE=/usr/share/doc/fonts-ipafont-gothic/copyright \
   -DSKETCH_WEB_WITHOUT_PICTURE=$picture \
   -DCMAKE_CXX_FLAGS="-fmacro-prefix-map=$out/src/=" >"$out/configure.log" ||
   { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out/build"
 rm -rf "$out/site"
 cp -r "$out/build/site" "$out/site"
-mkdir -p "$out/site/fonts"
-cp /usr/share/doc/fonts-ipafont-gothic/copyright "$out/site/fonts/IPAPGothic-LICENSE.txt"
 
 [[ "${1:-}" == build ]] && exit 0
 echo "The piece is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"

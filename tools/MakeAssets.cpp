@@ -2,7 +2,8 @@
 // sketch5422493.jpg, a moonlit landscape in ink and indigo washes on dark
 // paper drawn by a fixed random sequence, and the chime r1.wav. In the second
 // folder: the menu entry's icon cut from the picture, as 48x48.png,
-// 128x128.png and 256x256.png. All come out byte for byte the same on every
+// 128x128.png and 256x256.png, and for the page's install prompts as
+// 192x192.png and 512x512.png. All come out byte for byte the same on every
 // run.
 //
 //   make_assets <folder for the picture and chime> <folder for the icons>
@@ -437,7 +438,7 @@ std::vector<unsigned char> DrawSketch() {
 constexpr int kIconCropLeft = 40;
 constexpr int kIconCropTop = 0;
 constexpr int kIconCropSize = 280;
-const int kIconSizes[] = {48, 128, 256};
+const int kIconSizes[] = {48, 128, 192, 256, 512};
 
 double PictureChannel(const std::vector<unsigned char>& rgb, double x, double y, int channel) {
   int x0 = std::clamp(static_cast<int>(std::floor(x)), 0, kPictureSize - 2);

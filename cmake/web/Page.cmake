@@ -1,13 +1,17 @@
 # The program as a page: index.html with its .js, .wasm and .data files in
-# site/, a static folder any web server can host.
-#   SKETCH_WEB_ASSETS  the folder holding "[]", preloaded as /[] (the picture
-#                      left out with SKETCH_WEB_WITHOUT_PICTURE, for the tests)
-#   SKETCH_WEB_FONT    the face the page draws with, preloaded into /fonts
+# site/, a static folder any web server can host, with the icons, the web app
+# manifest and the service worker that let it open offline and install.
+#   SKETCH_WEB_ASSETS        the folder holding "[]", preloaded as /[] (the
+#                            picture left out with SKETCH_WEB_WITHOUT_PICTURE,
+#                            for the tests), and data/icons
+#   SKETCH_WEB_FONT          the face the page draws with, preloaded into /fonts
+#   SKETCH_WEB_FONT_LICENSE  its licence, shipped beside the page
 set(SKETCH_WEB_ASSETS "${PROJECT_SOURCE_DIR}" CACHE PATH "Folder that holds the [] folder")
 set(SKETCH_WEB_FONT "" CACHE FILEPATH "The font file the page ships")
+set(SKETCH_WEB_FONT_LICENSE "" CACHE FILEPATH "The licence of the font the page ships")
 option(SKETCH_WEB_WITHOUT_PICTURE "Leave the picture out of the page" OFF)
-if(NOT SKETCH_WEB_FONT)
-  message(FATAL_ERROR "The page needs a font: -DSKETCH_WEB_FONT=...")
+if(NOT SKETCH_WEB_FONT OR NOT SKETCH_WEB_FONT_LICENSE)
+  message(FATAL_ERROR "The page needs a font and its licence: -DSKETCH_WEB_FONT=... -DSKETCH_WEB_FONT_LICENSE=...")
 endif()
 
 set(preloads "--preload-file=${SKETCH_WEB_ASSETS}/[]/r1.wav@/[]/r1.wav"
@@ -20,7 +24,9 @@ set_target_properties(sketch PROPERTIES
   OUTPUT_NAME index
   SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
-  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json")
+  LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json;\
+${PROJECT_SOURCE_DIR}/web/service-worker.js;${PROJECT_SOURCE_DIR}/web/manifest.webmanifest;\
+${PROJECT_SOURCE_DIR}/cmake/web/FinishSite.cmake")
 target_link_options(sketch PRIVATE
   # The message loop and the modal box block as on the desktop; the page
   # yields to the browser whenever they wait.
@@ -37,3 +43,9 @@ target_link_options(sketch PRIVATE
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json"
   "--shell-file=${PROJECT_SOURCE_DIR}/web/shell.html"
   ${preloads})
+add_custom_command(TARGET sketch POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSITE=$<TARGET_FILE_DIR:sketch> -DPROGRAM=$<TARGET_FILE_BASE_NAME:sketch>
+          -DWEB=${PROJECT_SOURCE_DIR}/web
+          -DICONS=${SKETCH_WEB_ASSETS}/data/icons -DFONT_LICENSE=${SKETCH_WEB_FONT_LICENSE}
+          -P ${PROJECT_SOURCE_DIR}/cmake/web/FinishSite.cmake
+  VERBATIM)

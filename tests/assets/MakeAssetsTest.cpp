@@ -100,7 +100,9 @@ TEST_F(MakeAssetsTest, MakesExactlyTheShippedFiles) {
       {Pictures() / "r1.wav", kSourceDir / "[]" / "r1.wav"},
       {Icons() / "48x48.png", kSourceDir / "data" / "icons" / "48x48.png"},
       {Icons() / "128x128.png", kSourceDir / "data" / "icons" / "128x128.png"},
+      {Icons() / "192x192.png", kSourceDir / "data" / "icons" / "192x192.png"},
       {Icons() / "256x256.png", kSourceDir / "data" / "icons" / "256x256.png"},
+      {Icons() / "512x512.png", kSourceDir / "data" / "icons" / "512x512.png"},
   };
   for (const auto& [fresh, shipped] : made) {
     ASSERT_TRUE(fs::exists(fresh)) << fresh << " was not made";
@@ -111,7 +113,7 @@ TEST_F(MakeAssetsTest, MakesExactlyTheShippedFiles) {
 
 // A rounded square: clear in the corners, opaque and not blank in the middle.
 TEST(ShippedIconTest, EachSizeIsARoundedSquareWithThePictureInIt) {
-  for (int size : {48, 128, 256}) {
+  for (int size : {48, 128, 192, 256, 512}) {
     SCOPED_TRACE(size);
     std::string name = std::to_string(size) + "x" + std::to_string(size) + ".png";
     Rgba icon = ReadPng(kSourceDir / "data" / "icons" / name);
