@@ -66,9 +66,12 @@ const kBrowsers = {
 export const kBrowserNames = (process.env.SKETCH_WEB_BROWSERS || Object.keys(kBrowsers).join(" "))
   .split(/\s+/).filter(Boolean);
 
-export async function launch(name) {
-  if (!kBrowsers[name]) throw new Error(`no browser called ${name}`);
-  return puppeteer.launch({ headless: true, ...kBrowsers[name] });
+// `options` override puppeteer's launch options for it, but for `args`,
+// which are added to the browser's own.
+export async function launch(name, { args = [], ...options } = {}) {
+  const browser = kBrowsers[name];
+  if (!browser) throw new Error(`no browser called ${name}`);
+  return puppeteer.launch({ headless: true, ...browser, ...options, args: [...(browser.args || []), ...args] });
 }
 
 // Runs `body` once per browser, in a suite of its own; `session.browser` is
