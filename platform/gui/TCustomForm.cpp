@@ -167,30 +167,53 @@ void TCustomForm::HandleMouseMotion(const SDL_MouseMotionEvent& event) {
   pointerInside_ = true;
   pointer_ = point;
   if (!inputEnabled_ || IsMotionBeforeLeave()) return;
-  NotePointerOver(ControlAtPos(point));
-  if (TControl* target = MouseTarget(point)) {
-    target->MouseMove(CurrentShiftState(), point.X - target->Left(), point.Y - target->Top());
-  }
+  MovePointer(point);
 }
 
 void TCustomForm::HandleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
   TMouseButton button;
   if (!inputEnabled_ || !ToMouseButton(event.button, button)) return;
   TPoint point{event.x, event.y};
+  // A finger is a pointer only while it touches. It comes with its press,
+  // for which SDL reports no move when it lands where the last one lifted.
+  const bool finger = event.which == SDL_TOUCH_MOUSEID;
+  if (finger && down) {
+    pointerInside_ = true;
+    pointer_ = point;
+    MovePointer(point);
+  }
   TControl* target = MouseTarget(point);
-  if (!target) return;
+  if (target) PressOrRelease(*target, button, down, event.clicks, point);
+  if (finger && !down) {
+    // It goes with its release: the control it held is left, and whatever
+    // lies under it, however they showed the finger meanwhile.
+    pointerInside_ = false;
+    NotePointerOver(target);
+  }
+}
+
+// The control under the pointer is noted, and the one that has the mouse
+// hears of the move.
+void TCustomForm::MovePointer(TPoint point) {
+  NotePointerOver(ControlAtPos(point));
+  if (TControl* target = MouseTarget(point)) {
+    target->MouseMove(CurrentShiftState(), point.X - target->Left(), point.Y - target->Top());
+  }
+}
+
+void TCustomForm::PressOrRelease(TControl& target, TMouseButton button, bool down, int clicks, TPoint point) {
   bool left = button == TMouseButton::mbLeft;
-  int x = point.X - target->Left();
-  int y = point.Y - target->Top();
+  int x = point.X - target.Left();
+  int y = point.Y - target.Top();
   if (down) {
-    if (left) capture_ = target;
+    if (left) capture_ = &target;
     // The window system pairs presses: every second quick press is the
     // second press of a double-click.
-    bool doubleClick = left && event.clicks >= 2 && event.clicks % 2 == 0;
-    target->MouseDown(button, CurrentShiftState() | (doubleClick ? ssDouble : 0), x, y, doubleClick);
+    bool doubleClick = left && clicks >= 2 && clicks % 2 == 0;
+    target.MouseDown(button, CurrentShiftState() | (doubleClick ? ssDouble : 0), x, y, doubleClick);
   } else {
     if (left) capture_ = nullptr;
-    target->MouseUp(button, CurrentShiftState(), x, y);
+    target.MouseUp(button, CurrentShiftState(), x, y);
   }
 }
 

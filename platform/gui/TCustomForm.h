@@ -8,6 +8,7 @@
 
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/gui/Events.h"
 #include "platform/gui/TComponent.h"
 #include "platform/system/NativeWindow.h"
 
@@ -84,6 +85,8 @@ class TCustomForm : public TComponent {
  private:
   void HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
   void HandleMouseMotion(const SDL_MouseMotionEvent& event);
+  void MovePointer(TPoint point);
+  void PressOrRelease(TControl& target, TMouseButton button, bool down, int clicks, TPoint point);
   void HandleWindowEvent(const SDL_WindowEvent& event);
   bool IsMotionBeforeLeave() const;
   void NotePointerOver(TControl* control);

@@ -10,70 +10,8 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { clickClient, clientPixels, inEachBrowser, kClientSize, moveClient, openSketch, pixelAt, readPpm, serve,
          setLanguage, sleep, waitForPixels } from "./Page.mjs";
-
-const kPicture = { x: 8, y: 8, width: 321, height: 321 };
-const kTitle = { x: 104, y: 0, width: 138, height: 12 };
-const kStars = { x: 132, y: 300, width: 80, height: 20 };
-const kTalk = { x: 32, y: 64, width: 297, height: 100 };
-const kFlash = { x: 214, y: 165, width: 115, height: 10 };
-const kRest = { x: 150, y: 220 };  // on the picture, off every label
-const kNavy = [0, 0, 128];
-const kWhite = [255, 255, 255];
-
-const inside = (area, x, y) => x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
-const same = (a, b) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
-const count = (pixels, colour) => {
-  let n = 0;
-  for (let y = 0; y < pixels.height; ++y)
-    for (let x = 0; x < pixels.width; ++x) if (same(pixelAt(pixels, x, y), colour)) ++n;
-  return n;
-};
-const differs = (a, b) => !a.rgb.equals(b.rgb);
-
-// The points of the picture area that no label draws over, in its coordinates.
-function outsideLabels() {
-  const points = [];
-  for (let y = 0; y < kPicture.height; ++y) {
-    for (let x = 0; x < kPicture.width; ++x) {
-      const cx = x + kPicture.x, cy = y + kPicture.y;
-      if (![kTitle, kStars, kTalk, kFlash].some((area) => inside(area, cx, cy))) points.push([x, y]);
-    }
-  }
-  return points;
-}
-
-// Glyph edges may differ this much per channel between the page and the
-// desktop: the same FreeType, but blended by another build of SDL_ttf.
-const kGlyphEdgeTolerance = 2;
-
-// Where `shown` (an area's pixels) and `view` (a whole desktop view, the
-// area at `area`) differ the most: the difference and a description.
-function largestDifference(shown, view, area) {
-  let largest = { amount: 0, where: "nowhere" };
-  for (let y = 0; y < area.height; ++y) {
-    for (let x = 0; x < area.width; ++x) {
-      const here = pixelAt(shown, x, y);
-      const there = pixelAt(view, x + area.x, y + area.y);
-      const amount = Math.max(...here.map((value, c) => Math.abs(value - there[c])));
-      if (amount > largest.amount) largest = { amount, where: `(${x + area.x}, ${y + area.y}): ${here} against ${there}` };
-    }
-  }
-  return largest;
-}
-
-// Waits until the page shows `area` as the desktop view does, within the
-// glyph edges' tolerance.
-async function waitForDesktopView(sketch, area, view, what) {
-  let largest;
-  try {
-    await waitForPixels(sketch, area, (p) => {
-      largest = largestDifference(p, view, area);
-      return largest.amount <= kGlyphEdgeTolerance;
-    });
-  } catch {
-    assert.fail(`${what} differs from the desktop's by ${largest.amount} at ${largest.where}`);
-  }
-}
+import { count, differs, kFlash, kNavy, kPicture, kRest, kStars, kTalk, kWhite, outsideLabels, same,
+         waitForDesktopView, waitForStars, waitForSteps } from "./Piece.mjs";
 
 inEachBrowser((session) => {
   describe("the page with its picture", () => {
@@ -115,9 +53,8 @@ inEachBrowser((session) => {
       test(`takes ${pair.steps} step(s) for ${pair.name}`, async (t) => {
         const views = process.env.SKETCH_DESKTOP_VIEWS;
         if (!views) return t.skip("no desktop views given");
-        const stepOne = await readPpm(`${views}/step-1.ppm`);
         const sketch = await openSketch(session.browser, site.url);
-        await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0);
+        await waitForStars(sketch, kWhite);
         const mouse = sketch.page.mouse;
         const press = async (x) => {
           await moveClient(sketch, x, 310);
@@ -127,15 +64,13 @@ inEachBrowser((session) => {
         await press(150);
         await sleep(pair.gapMs);
         await press(150 + pair.apart);
-        if (pair.steps === 2) {
-          await waitForPixels(sketch, kTalk, (p) => count(p, kWhite) > 0 && largestDifference(p, stepOne, kTalk).amount > 100);
-        } else {
+        if (pair.steps === 1) {
           // Input is taken in order: once the stars have turned white after the
           // pointer left them, both presses have been handled.
           await moveClient(sketch, kRest.x, kRest.y);
-          await waitForPixels(sketch, kStars, (p) => count(p, kWhite) > 0 && count(p, kNavy) === 0);
-          await waitForDesktopView(sketch, kTalk, stepOne, "the text after the pair");
+          await waitForStars(sketch, kWhite);
         }
+        await waitForSteps(sketch, views, pair.steps);
         await sketch.page.close();
       });
     }

@@ -8,8 +8,10 @@
 
 namespace {
 
-EM_JS(int, PageWidth, (), { return window.innerWidth; });
-EM_JS(int, PageHeight, (), { return window.innerHeight; });
+// The page's layout size, which a pinch-zoom leaves as it is; the window's
+// inner size would follow the zoom on some phones.
+EM_JS(int, PageWidth, (), { return document.documentElement.clientWidth; });
+EM_JS(int, PageHeight, (), { return document.documentElement.clientHeight; });
 
 // Puts one rectangle of the composed screen on the canvas. SDL's own update
 // would convert and put the whole canvas, every time.
@@ -29,6 +31,21 @@ EM_JS(void, PutOnCanvas, (const unsigned char* pixels, int pitch, int x, int y, 
   }
   context.putImageData(image, x, y);
 });
+
+// Whether the browser has taken the finger on the page for itself: a second
+// finger (a pinch) or a pan of the zoomed page, which it reports as a cancel.
+// Watched ahead of SDL, which hears of neither.
+EM_JS(void, WatchTouchesTakenByBrowser, (), {
+  if (Module.touchTaken !== undefined) return;
+  Module.touchTaken = false;
+  const options = { capture: true, passive: true };
+  document.addEventListener("touchstart", (event) => { Module.touchTaken = event.touches.length > 1; }, options);
+  document.addEventListener("touchcancel", () => { Module.touchTaken = true; }, options);
+  document.addEventListener("pointercancel", (event) => {
+    if (event.pointerType === "touch") Module.touchTaken = true;
+  }, options);
+});
+EM_JS(bool, TouchTakenByBrowser, (), { return !!Module.touchTaken; });
 
 [[noreturn]] void RaiseNoWindow() {
   throw EOutOfResources("ウィンドウを作成できません (" + std::string(SDL_GetError()) + ")");
@@ -67,6 +84,7 @@ void PageScreen::Add(PageWindow& window, const std::string& utf8Title) {
     canvasId_ = SDL_GetWindowID(canvas_);
     composed_ = composed;
     SDL_SetEventFilter(&PageScreen::RouteCanvasEvent, this);
+    WatchTouchesTakenByBrowser();
     Compose({0, 0, composed_->w, composed_->h});
   }
   window.id = nextId_++;
@@ -164,6 +182,10 @@ bool PageScreen::RouteMouse(MouseEvent& event, Uint32 type) {
   event.windowID = target->id;
   event.x -= target->bounds.x;
   event.y -= target->bounds.y;
+  // A pinch or a pan is no tap: its finger lifts off every window.
+  if (type == SDL_MOUSEBUTTONUP && event.which == SDL_TOUCH_MOUSEID && TouchTakenByBrowser()) {
+    event.x = event.y = -1;
+  }
   return true;
 }
 

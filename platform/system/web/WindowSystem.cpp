@@ -14,6 +14,10 @@ struct WindowSystem::Desktop {};
 WindowSystem::WindowSystem(const std::string&) {
   SetDoubleClickHints(DoubleClickSettings{});
   StartSdlVideo("emscripten");
+  // A finger reaches the piece as the mouse, which SDL makes of it. SDL's own
+  // finger events stay off: while they are on, it keeps every touch from the
+  // browser, and a phone could no longer be pinched to zoom.
+  for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION}) SDL_EventState(type, SDL_IGNORE);
 }
 
 WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

@@ -30,8 +30,7 @@ namespace headless {
 
 inline void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-inline void PushButton(Uint32 windowId, bool down, TPoint at, Uint8 button = SDL_BUTTON_LEFT,
-                       Uint8 clicks = 1) {
+inline SDL_Event ButtonEvent(Uint32 windowId, bool down, TPoint at, Uint8 button, Uint8 clicks) {
   SDL_Event event{};
   event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   event.button.windowID = windowId;
@@ -40,6 +39,19 @@ inline void PushButton(Uint32 windowId, bool down, TPoint at, Uint8 button = SDL
   event.button.clicks = clicks;
   event.button.x = at.X;
   event.button.y = at.Y;
+  return event;
+}
+
+inline void PushButton(Uint32 windowId, bool down, TPoint at, Uint8 button = SDL_BUTTON_LEFT,
+                       Uint8 clicks = 1) {
+  Push(ButtonEvent(windowId, down, at, button, clicks));
+}
+
+// A finger coming down or lifting, as SDL hands it on: the mouse's left
+// button, from its touch mouse.
+inline void PushFinger(Uint32 windowId, bool down, TPoint at) {
+  SDL_Event event = ButtonEvent(windowId, down, at, SDL_BUTTON_LEFT, 1);
+  event.button.which = SDL_TOUCH_MOUSEID;
   Push(event);
 }
 

@@ -16,6 +16,7 @@ namespace {
 using headless::MouseLog;
 using headless::PushButton;
 using headless::PushClick;
+using headless::PushFinger;
 using headless::PushMotion;
 using headless::PushWindowEvent;
 
@@ -275,5 +276,53 @@ TEST_F(MouseLeave, MovesWithinOneControlReportNoLeave) {
   EXPECT_EQ(lower_.Leaves, 1);
   EXPECT_EQ(upper_.Leaves, 0);
 }
+
+// A mouse stays where it is released; a finger is over the window only while
+// it touches, and its press, not a move, brings it there.
+struct Pointer {
+  const char* name;
+  bool finger;
+  int leavesOnceReleased;
+};
+
+void PrintTo(const Pointer& p, std::ostream* os) { *os << p.name; }
+
+class Pointers : public MouseRouting, public testing::WithParamInterface<Pointer> {
+ protected:
+  void Press(bool down, TPoint at) {
+    if (GetParam().finger) {
+      PushFinger(Window(), down, at);
+    } else {
+      if (down) PushMotion(Window(), at);
+      PushButton(Window(), down, at);
+    }
+  }
+};
+
+TEST_P(Pointers, AClickOnAControlLeavesItOnlyWhenAFingerLifts) {
+  Press(true, kLowerOnly);
+  Press(false, kLowerOnly);
+  headless::RunIdleWork();
+  EXPECT_EQ(lower_.Clicks, 1);
+  EXPECT_EQ(lower_.Moves, (std::vector<TPoint>{{10, 10}})) << "the pointer came over the control once";
+  EXPECT_EQ(lower_.Leaves, GetParam().leavesOnceReleased);
+}
+
+// Dragged off, the pressed control is left and then still hears every move.
+TEST_P(Pointers, APressDraggedOffItsControlLeavesItAgainOnlyWhenAFingerLifts) {
+  Press(true, kLowerOnly);
+  PushMotion(Window(), kEmpty);
+  headless::RunIdleWork();
+  ASSERT_EQ(lower_.Leaves, 1);
+  PushMotion(Window(), kAside);
+  Press(false, kAside);
+  headless::RunIdleWork();
+  EXPECT_EQ(lower_.Clicks, 0);
+  EXPECT_EQ(lower_.Leaves, 1 + GetParam().leavesOnceReleased);
+  EXPECT_EQ(aside_.Leaves, GetParam().leavesOnceReleased);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, Pointers, testing::Values(Pointer{"Mouse", false, 0}, Pointer{"Finger", true, 1}),
+                         [](const testing::TestParamInfo<Pointer>& info) { return std::string(info.param.name); });
 
 }  // namespace
