@@ -207,7 +207,7 @@ inEachBrowser((session) => {
       const desktopBox = await readPpm(`${views}/box-MissingPicture.ppm`);
       const box = {
         page: sketch.page,
-        origin: { x: Math.floor((viewport.width - desktopBox.width) / 2), y: Math.floor((viewport.height - desktopBox.height) / 2) },
+        size: { width: desktopBox.width, height: desktopBox.height },
       };
       await waitForDesktopView(box, { x: 0, y: 0, width: desktopBox.width, height: desktopBox.height }, desktopBox, "the box");
       // OK: centred, its bottom edge 12 pixels above the box's, 23 pixels high.
