@@ -59,12 +59,13 @@ async function makePlainSite() {
 
 // Runs in the page before its own scripts: after each draw onto a canvas it
 // looks whether the picture area of the client (337 x 337, in the canvas's
-// middle) is lit all over, and notes the page's clock (0 at navigation) the
-// first time it is. Then it takes itself out of the way.
+// middle) is lit all over; the first time it is, it takes itself out of the
+// way and notes the page's clock (0 at navigation) as the next frame starts.
 function watchForPicture(client, picture) {
   const prototype = CanvasRenderingContext2D.prototype;
   const { getImageData } = prototype;
   const draws = { putImageData: prototype.putImageData, drawImage: prototype.drawImage };
+  let restored = null;
   const pictureShown = (context) => {
     const { width, height } = context.canvas;
     if (width < client || height < client) return false;
@@ -77,9 +78,10 @@ function watchForPicture(client, picture) {
   for (const [name, draw] of Object.entries(draws)) {
     prototype[name] = function (...args) {
       const result = draw.apply(this, args);
-      if (window.__firstPictureMs === undefined && pictureShown(this)) {
-        window.__firstPictureMs = performance.now();
-        Object.assign(prototype, draws);
+      if (!restored && pictureShown(this)) {
+        // Shown with the frame the browser draws next.
+        restored = Object.assign(prototype, draws);
+        requestAnimationFrame(() => { window.__firstPictureMs = performance.now(); });
       }
       return result;
     };
