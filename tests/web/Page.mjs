@@ -166,9 +166,12 @@ export async function moveClient(sketch, x, y) {
 
 // A binary PPM (P6), as djpeg and ImageMagick write it.
 export async function readPpm(path) {
-  const bytes = await readFile(path);
+  return parsePpm(await readFile(path), path);
+}
+
+export function parsePpm(bytes, what = "the image") {
   const header = bytes.toString("latin1", 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/);
-  if (!header) throw new Error(`${path} is no binary PPM`);
+  if (!header) throw new Error(`${what} is no binary PPM`);
   const [whole, width, height] = header;
   return { width: Number(width), height: Number(height), rgb: bytes.subarray(whole.length) };
 }

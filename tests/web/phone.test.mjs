@@ -45,8 +45,10 @@ inEachBrowser((session) => {
         const { x, y, left, top, cssPerPixel } = await clientPlace(sketch);
         const size = kClientSize * cssPerPixel;
         assert.ok(size >= kClientSize * 2 / 3 && size <= kClientSize * 1.5, `the piece is ${size} CSS pixels wide`);
-        assert.ok(Math.abs(left + x * cssPerPixel - (phone.width - size) / 2) <= 1, "the piece is not centred across");
-        assert.ok(Math.abs(top + y * cssPerPixel - (phone.height - size) / 2) <= 1, "the piece is not centred down");
+        // In the middle but for the step to a place on whole CSS and device
+        // pixels alike, 8 CSS pixels at this ratio.
+        assert.ok(Math.abs(left + x * cssPerPixel - (phone.width - size) / 2) <= 4, "the piece is not centred across");
+        assert.ok(Math.abs(top + y * cssPerPixel - (phone.height - size) / 2) <= 4, "the piece is not centred down");
         await waitForStars(sketch, kWhite);
         await sketch.page.close();
       });

@@ -98,6 +98,21 @@ int ScaleFor(double ratio, int deviceWidth, int deviceHeight, SDL_Point largest)
   return scale;
 }
 
+// The step between the device pixels that start a whole CSS pixel too. The
+// browser gives the pointer in whole CSS pixels, and SDL takes it from the
+// canvas's edge: from there it maps onto the canvas's pixels exactly. One
+// device pixel where no small number of CSS pixels makes whole device pixels.
+int WholeCssStep(double ratio) {
+  constexpr int kMostCssPixels = 64;
+  for (int css = 1; css <= kMostCssPixels; ++css) {
+    const double device = css * ratio;
+    if (std::abs(device - std::round(device)) < 1e-6) return static_cast<int>(std::lround(device));
+  }
+  return 1;
+}
+
+int NearestStep(int device, int step) { return (device + step / 2) / step * step; }
+
 }  // namespace
 
 // The page's way in: its size or pixel ratio has changed. The page calls it
@@ -203,8 +218,9 @@ void PageScreen::CoverShownWindows() {
   const SDL_Rect shown = ShownArea();
   if (SDL_RectEquals(&shown, &covered_)) return;
   const int scale = layout_.scale;
-  PlaceCanvas(layout_.devicePixelRatio, layout_.left + shown.x * scale, layout_.top + shown.y * scale,
-              shown.w * scale, shown.h * scale);
+  const int step = WholeCssStep(layout_.devicePixelRatio);
+  PlaceCanvas(layout_.devicePixelRatio, NearestStep(layout_.left + shown.x * scale, step),
+              NearestStep(layout_.top + shown.y * scale, step), shown.w * scale, shown.h * scale);
   covered_ = shown;
   if (SDL_RectEmpty(&shown)) return;
   SDL_Surface* composed = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_RGBA32);
