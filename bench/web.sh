@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds the page and measures it in headless Chromium: its size gzipped, the
-# time until the picture is on the canvas, and the browser's CPU while the
-# piece ticks. The desktop build's own figures come from bench/run.sh.
-#   bench/web.sh            5 runs
+# Builds the page and measures it against the least page that shows the same,
+# in Debian's Chromium and Firefox ESR (bench/web.mjs says what and how): the
+# time until the picture shows, the browsers' CPU while the piece ticks, and
+# the site's size gzipped. Exits with 1 when a goal is missed.
+#   bench/web.sh                    5 runs of each page in each engine
 #   BENCH_RUNS=3 bench/web.sh
+#   SKETCH_WEB_BROWSERS=firefox bench/web.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+export SKETCH_WEB_BUILD="${SKETCH_WEB_BUILD:-build-web}"  # under the source folder
 bash "$root/scripts/web.sh" build
 (cd "$root/tests/web" && npm ci --no-audit --no-fund >/dev/null)
-node "$root/bench/web.mjs" "$root/build-web/site" "${BENCH_RUNS:-5}"
+build="$root/$SKETCH_WEB_BUILD"
+node "$root/bench/web.mjs" "$build/site" "$build/host/IPAPGothic.ttf" "${BENCH_RUNS:-5}"

@@ -120,15 +120,17 @@ export const kBrowserNames = (process.env.SKETCH_WEB_BROWSERS || Object.keys(kBr
   .split(/\s+/).filter(Boolean);
 
 // The browser `name`; `withoutWebAssembly`, as a browser whose settings turn
-// it off (Chromium's, by keeping its JavaScript from compiling).
-export async function launch(name, { withoutWebAssembly = false } = {}) {
+// it off (Chromium's, by keeping its JavaScript from compiling). Other
+// `options` override puppeteer's launch options for it, but for `args`, which
+// are added to the browser's own.
+export async function launch(name, { withoutWebAssembly = false, args = [], ...options } = {}) {
   if (!kBrowsers[name]) throw new Error(`no browser called ${name}`);
-  const options = structuredClone(kBrowsers[name]);
+  const browser = structuredClone(kBrowsers[name]);
   if (withoutWebAssembly) {
-    if (options.args) options.args.push("--js-flags=--jitless");
-    if (options.extraPrefsFirefox) options.extraPrefsFirefox["javascript.options.wasm"] = false;
+    if (browser.args) browser.args.push("--js-flags=--jitless");
+    if (browser.extraPrefsFirefox) browser.extraPrefsFirefox["javascript.options.wasm"] = false;
   }
-  return puppeteer.launch({ headless: true, ...options });
+  return puppeteer.launch({ headless: true, ...browser, ...options, args: [...(browser.args || []), ...args] });
 }
 
 // Runs `body` once per browser, in a suite of its own; `session.browser` is
@@ -145,8 +147,8 @@ export function inEachBrowser(body) {
 }
 
 // Opens the site and waits until the page has drawn a window; resolves to the
-// page and where the form's client area lies on it. `opener` is a browser or
-// a browser context.
+// page and the size of the form's client area. `opener` is a browser or a
+// browser context.
 export async function openSketch(opener, url, viewport = { width: 600, height: 500 }, givenPage = null) {
   const page = givenPage || (await opener.newPage());
   await page.setViewport(viewport);
@@ -154,11 +156,26 @@ export async function openSketch(opener, url, viewport = { width: 600, height: 5
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(url);
   await waitForProgram(page);
-  const origin = {
-    x: Math.floor((viewport.width - kClientSize) / 2),
-    y: Math.floor((viewport.height - kClientSize) / 2),
-  };
-  return { page, origin, errors };
+  return { page, size: { width: kClientSize, height: kClientSize }, errors };
+}
+
+// Where the client area of `sketch` (its page and the size of a window)
+// lies: on the canvas, which covers the shown windows with the largest
+// filling it, in its middle; and on the page, in CSS pixels per pixel of it.
+export async function clientPlace(sketch) {
+  return sketch.page.evaluate((width, height) => {
+    const canvas = document.getElementById("canvas");
+    const box = canvas.getBoundingClientRect();
+    return { x: (canvas.width - width) >> 1, y: (canvas.height - height) >> 1,
+             left: box.left, top: box.top, cssPerPixel: box.width / canvas.width };
+  }, sketch.size.width, sketch.size.height);
+}
+
+// The page's point, in CSS pixels, in the middle of the client area's pixel
+// (x, y).
+export async function pagePoint(sketch, x, y) {
+  const place = await clientPlace(sketch);
+  return { x: place.left + (place.x + x + 0.5) * place.cssPerPixel, y: place.top + (place.y + y + 0.5) * place.cssPerPixel };
 }
 
 // Until the program runs and its canvas has a size.
@@ -180,7 +197,7 @@ export async function reloadProgram(page) {
 
 // The canvas's pixels in a rectangle of the client area, as RGB rows.
 export async function clientPixels(sketch, area) {
-  const { x, y } = sketch.origin;
+  const { x, y } = await clientPlace(sketch);
   const rgba = await sketch.page.evaluate((left, top, width, height) => {
     const context = document.getElementById("canvas").getContext("2d");
     return Array.from(context.getImageData(left, top, width, height).data);
@@ -206,18 +223,23 @@ export async function waitForPixels(sketch, area, test, timeoutMs = 5000) {
 }
 
 export async function clickClient(sketch, x, y) {
-  await sketch.page.mouse.click(sketch.origin.x + x, sketch.origin.y + y, { delay: 40 });
+  const point = await pagePoint(sketch, x, y);
+  await sketch.page.mouse.click(point.x, point.y, { delay: 40 });
 }
 
 export async function moveClient(sketch, x, y) {
-  await sketch.page.mouse.move(sketch.origin.x + x, sketch.origin.y + y);
+  const point = await pagePoint(sketch, x, y);
+  await sketch.page.mouse.move(point.x, point.y);
 }
 
 // A binary PPM (P6), as djpeg and ImageMagick write it.
 export async function readPpm(path) {
-  const bytes = await readFile(path);
+  return parsePpm(await readFile(path), path);
+}
+
+export function parsePpm(bytes, what = "the image") {
   const header = bytes.toString("latin1", 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+(\d+)\s/);
-  if (!header) throw new Error(`${path} is no binary PPM`);
+  if (!header) throw new Error(`${what} is no binary PPM`);
   const [whole, width, height] = header;
   return { width: Number(width), height: Number(height), rgb: bytes.subarray(whole.length) };
 }

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
 import { readFile } from "node:fs/promises";
 import { join } from "node:path";
-import { clientPixels, inEachBrowser, launch, openSketch, serve, sleep } from "./Page.mjs";
+import { clientPixels, inEachBrowser, kClientSize, launch, openSketch, serve, sleep } from "./Page.mjs";
 import { count, kStars, kWhite } from "./Piece.mjs";
 
 const kViewport = { width: 600, height: 500 };
@@ -55,7 +55,7 @@ inEachBrowser((session) => {
       const page = await session.browser.newPage();
       await page.setViewport(kViewport);
       await page.goto(site.url);
-      const sketch = { page, origin: { x: Math.floor((kViewport.width - 337) / 2), y: Math.floor((kViewport.height - 337) / 2) } };
+      const sketch = { page, size: { width: kClientSize, height: kClientSize } };
       const readings = [];
       for (;;) {
         const { loading } = await notices(page);

@@ -29,10 +29,7 @@ async function cutNetwork(site, page, cut) {
 // The box that says the picture is missing, as the desktop build shows it.
 async function waitForMissingPictureBox(page, views) {
   const box = await readPpm(`${views}/box-MissingPicture.ppm`);
-  const sketch = {
-    page,
-    origin: { x: Math.floor((kViewport.width - box.width) / 2), y: Math.floor((kViewport.height - box.height) / 2) },
-  };
+  const sketch = { page, size: { width: box.width, height: box.height } };
   await waitForDesktopView(sketch, { x: 0, y: 0, width: box.width, height: box.height }, box, "the new build's box");
 }
 

@@ -40,6 +40,27 @@ inEachBrowser((session) => {
       await sketch.page.close();
     });
 
+    // The canvas covers the piece alone: the page hears nothing of a pointer
+    // that moves off it, and the last place it saw was on the stars.
+    test("takes no step for a press on the stars let go off the piece, and one for a click after it", async (t) => {
+      const views = process.env.SKETCH_DESKTOP_VIEWS;
+      if (!views) return t.skip("no desktop views given");
+      const sketch = await openSketch(session.browser, site.url);
+      await waitForStars(sketch, kWhite);
+      await moveClient(sketch, 145, 310);
+      await waitForStars(sketch, kNavy);
+      await sketch.page.mouse.down();
+      await moveClient(sketch, 145, kClientSize + 20);
+      await waitForStars(sketch, kWhite);
+      await sketch.page.mouse.up();
+      // 15 pixels from the press: no double-click, however quick.
+      await clickClient(sketch, 160, 310);
+      await moveClient(sketch, kRest.x, kRest.y);
+      await waitForStars(sketch, kWhite);
+      await waitForSteps(sketch, views, 1);
+      await sketch.page.close();
+    });
+
     // Two presses on the stars: the second of a double-click (within 500 ms
     // of the first, in a 4-pixel box centred on it) is no click, so the
     // dialogue takes one step.
@@ -207,7 +228,7 @@ inEachBrowser((session) => {
       const desktopBox = await readPpm(`${views}/box-MissingPicture.ppm`);
       const box = {
         page: sketch.page,
-        origin: { x: Math.floor((viewport.width - desktopBox.width) / 2), y: Math.floor((viewport.height - desktopBox.height) / 2) },
+        size: { width: desktopBox.width, height: desktopBox.height },
       };
       await waitForDesktopView(box, { x: 0, y: 0, width: desktopBox.width, height: desktopBox.height }, desktopBox, "the box");
       // OK: centred, its bottom edge 12 pixels above the box's, 23 pixels high.

@@ -9,15 +9,18 @@
 // own zoom only in Chromium.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { clickClient, clientPixels, inEachBrowser, kClientSize, openSketch, serve, sleep } from "./Page.mjs";
+import { clickClient, clientPixels, clientPlace, inEachBrowser, kClientSize, openSketch, pagePoint, serve, sleep } from "./Page.mjs";
 import { differs, kNavy, kTalk, kWhite, waitForStars, waitForSteps } from "./Piece.mjs";
 
 const kPhone = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const kOnItsSide = { ...kPhone, width: 915, height: 412, isLandscape: true };
 const kStarsMiddle = { x: 170, y: 310 };
 
-// A finger put down on a point of the client area, in CSS pixels.
-const touchClient = (sketch, x, y) => sketch.page.touchscreen.touchStart(sketch.origin.x + x, sketch.origin.y + y);
+// A finger put down on a point of the client area.
+const touchClient = async (sketch, x, y) => {
+  const point = await pagePoint(sketch, x, y);
+  return sketch.page.touchscreen.touchStart(point.x, point.y);
+};
 
 inEachBrowser((session) => {
   describe("the page on a phone", () => {
@@ -30,22 +33,22 @@ inEachBrowser((session) => {
         const sketch = await openSketch(session.browser, site.url, phone);
         const layout = await sketch.page.evaluate(() => {
           const root = document.documentElement;
-          const canvas = document.getElementById("canvas");
-          const box = canvas.getBoundingClientRect();
           return { width: root.clientWidth, height: root.clientHeight, zoom: visualViewport.scale,
-                   scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight,
-                   canvas: { x: box.left, y: box.top, cssPerPixel: box.width / canvas.width } };
+                   scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight };
         });
         assert.deepEqual({ width: layout.width, height: layout.height, zoom: layout.zoom },
                          { width: phone.width, height: phone.height, zoom: 1 }, "the phone laid the page out otherwise");
         assert.ok(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, "the page can scroll");
         // Where the client area lies on the screen, in CSS pixels; the stars
-        // are drawn there.
-        const { x, y, cssPerPixel } = layout.canvas;
+        // are drawn there. Its pixels are whole device pixels each, so it is
+        // about its own size.
+        const { x, y, left, top, cssPerPixel } = await clientPlace(sketch);
         const size = kClientSize * cssPerPixel;
-        assert.ok(Math.abs(size - kClientSize) < 1, `the piece is ${size} CSS pixels wide`);
-        assert.ok(Math.abs(x + sketch.origin.x * cssPerPixel - (phone.width - size) / 2) <= 1, "the piece is not centred across");
-        assert.ok(Math.abs(y + sketch.origin.y * cssPerPixel - (phone.height - size) / 2) <= 1, "the piece is not centred down");
+        assert.ok(size >= kClientSize * 2 / 3 && size <= kClientSize * 1.5, `the piece is ${size} CSS pixels wide`);
+        // In the middle but for the step to a place on whole CSS and device
+        // pixels alike, 8 CSS pixels at this ratio.
+        assert.ok(Math.abs(left + x * cssPerPixel - (phone.width - size) / 2) <= 4, "the piece is not centred across");
+        assert.ok(Math.abs(top + y * cssPerPixel - (phone.height - size) / 2) <= 4, "the piece is not centred down");
         await waitForStars(sketch, kWhite);
         await sketch.page.close();
       });
@@ -107,7 +110,8 @@ inEachBrowser((session) => {
       await waitForSteps(sketch, views, 1);
       // The drivers' long press raises no menu of its own: ask for one as a
       // mouse would, to see the page turn it down.
-      await page.mouse.click(sketch.origin.x + 40, sketch.origin.y + 200, { button: "right" });
+      const away = await pagePoint(sketch, 40, 200);
+      await page.mouse.click(away.x, away.y, { button: "right" });
       await page.waitForFunction(() => window.__menus.length > 0);
       assert.deepEqual(await page.evaluate(() => window.__menus), [true], "a menu was let open");
       assert.equal(await page.evaluate(() => getSelection().toString()), "", "something was selected");
@@ -123,9 +127,10 @@ inEachBrowser((session) => {
       const first = await touchClient(sketch, kStarsMiddle.x - 4, kStarsMiddle.y);
       await waitForStars(sketch, kNavy);
       const second = await touchClient(sketch, kStarsMiddle.x + 4, kStarsMiddle.y);
+      const middle = await pagePoint(sketch, kStarsMiddle.x, kStarsMiddle.y);
       for (let move = 1; move <= 15; ++move) {
-        await first.move(sketch.origin.x + kStarsMiddle.x - 4 - move * 1.6, sketch.origin.y + kStarsMiddle.y);
-        await second.move(sketch.origin.x + kStarsMiddle.x + 4 + move * 13, sketch.origin.y + kStarsMiddle.y);
+        await first.move(middle.x - 4 - move * 1.6, middle.y);
+        await second.move(middle.x + 4 + move * 13, middle.y);
         await sleep(16);
       }
       await first.end();

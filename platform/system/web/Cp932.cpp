@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -66,6 +67,10 @@ std::string Cp932ToUtf8(std::string_view text) {
 }
 
 std::optional<std::string> Utf8ToCp932(std::string_view text) {
+  // ASCII is the same in both, and needs no table: a program's name, say.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
   int length = 0;
   MallocText bytes(EncodeCp932(text.data(), static_cast<int>(text.size()), &length));
   if (!bytes) return std::nullopt;

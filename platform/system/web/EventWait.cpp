@@ -3,14 +3,35 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
+// The page hands the browser its turn for the whole wait, in one sleep that
+// ends when the time is up or when SDL queues an event: the browser's input
+// reaches SDL while the page sleeps, and the event wakes the page at once.
+// Neither SDL's own wait (awake every millisecond) nor sleeping in short
+// slices would let the page rest between the piece's turns.
 
 namespace {
 
-// The page hands the browser its turn in slices this long: the browser queues
-// input while the page sleeps, and the page sees it at the slice's end. SDL's
-// own wait would wake every millisecond.
-constexpr int kSliceMs = 10;
+EM_ASYNC_JS(void, SleepUntilWoken, (int timeoutMs), {
+  await new Promise((resolve) => {
+    const timer = timeoutMs >= 0 ? setTimeout(() => Module.wakeSleeper(), timeoutMs) : 0;
+    Module.wakeSleeper = () => {
+      clearTimeout(timer);
+      Module.wakeSleeper = null;
+      resolve();
+    };
+  });
+});
+
+// Called as SDL queues an event, inside the browser's event: the page resumes
+// once the browser has dispatched it.
+EM_JS(void, WakeSleeper, (), {
+  if (Module.wakeSleeper) Module.wakeSleeper();
+});
+
+int SDLCALL WakeOnEvent(void*, SDL_Event*) {
+  WakeSleeper();
+  return 0;
+}
 
 bool EventQueued() {
   SDL_PumpEvents();
@@ -20,11 +41,8 @@ bool EventQueued() {
 }  // namespace
 
 void WaitForEvent(int timeoutMs) {
-  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
-  while (!EventQueued()) {
-    const Uint64 now = SDL_GetTicks64();
-    if (timeoutMs >= 0 && now >= end) return;
-    const int left = timeoutMs < 0 ? kSliceMs : static_cast<int>(end - now);
-    emscripten_sleep(static_cast<unsigned>(std::min(left, kSliceMs)));
-  }
+  if (EventQueued()) return;
+  SDL_AddEventWatch(&WakeOnEvent, nullptr);
+  SleepUntilWoken(timeoutMs);
+  SDL_DelEventWatch(&WakeOnEvent, nullptr);
 }

@@ -21,7 +21,7 @@ NativeWindow::NativeWindow(const std::string& utf8Title, int, int, int width, in
 
 NativeWindow::~NativeWindow() { PageScreen::Instance().Remove(parts_->window); }
 
-void NativeWindow::Show() { parts_->window.shown = true; }
+void NativeWindow::Show() { PageScreen::Instance().Show(parts_->window); }
 
 void NativeWindow::SetSize(int width, int height) {
   PageWindow& window = parts_->window;

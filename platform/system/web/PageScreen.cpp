@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/system/Errors.h"
 
@@ -12,22 +13,50 @@ namespace {
 // inner size would follow the zoom on some phones.
 EM_JS(int, PageWidth, (), { return document.documentElement.clientWidth; });
 EM_JS(int, PageHeight, (), { return document.documentElement.clientHeight; });
+EM_JS(double, DevicePixelRatio, (), { return window.devicePixelRatio || 1; });
 
-// Puts one rectangle of the composed screen on the canvas. SDL's own update
-// would convert and put the whole canvas, every time.
+// Calls PageScreenFollowPage whenever the page's size or its device pixels
+// per CSS pixel change (a browser's zoom, a move to another screen), or stops.
+EM_JS(void, WatchPage, (bool watch), {
+  if (!Module.pageWatch) {
+    const follow = () => _PageScreenFollowPage();
+    let ratio;
+    const watchRatio = () => {
+      ratio = matchMedia(`(resolution: ${devicePixelRatio}dppx)`);
+      ratio.addEventListener("change", changed);
+    };
+    const changed = () => {
+      ratio.removeEventListener("change", changed);
+      watchRatio();
+      follow();
+    };
+    Module.pageWatch = {
+      start: () => { watchRatio(); addEventListener("resize", follow); },
+      stop: () => { ratio.removeEventListener("change", changed); removeEventListener("resize", follow); },
+    };
+  }
+  watch ? Module.pageWatch.start() : Module.pageWatch.stop();
+});
+
+// Lays the canvas over the device pixels from (left, top), `width` x
+// `height` of them, its own pixels scaled up to them as they are.
+EM_JS(void, PlaceCanvas, (double ratio, int left, int top, int width, int height), {
+  const style = Module.canvas.style;
+  style.left = `${left / ratio}px`;
+  style.top = `${top / ratio}px`;
+  style.width = `${width / ratio}px`;
+  style.height = `${height / ratio}px`;
+});
+
+// Puts one rectangle of the composed pixels on the canvas, row by row as they
+// lie. SDL's own update would convert and put the whole canvas, every time.
 EM_JS(void, PutOnCanvas, (const unsigned char* pixels, int pitch, int x, int y, int width, int height), {
-  const context = Module.canvas.getContext("2d");
+  const context = Module.canvas.getContext("2d", { alpha: false });
   const image = context.createImageData(width, height);
-  const data = image.data;
+  const rowBytes = width * 4;
   for (let row = 0; row < height; ++row) {
-    let from = pixels + (y + row) * pitch + x * 4;
-    let to = row * width * 4;
-    for (let column = 0; column < width; ++column, from += 4, to += 4) {
-      data[to] = HEAPU8[from + 2];
-      data[to + 1] = HEAPU8[from + 1];
-      data[to + 2] = HEAPU8[from];
-      data[to + 3] = 255;
-    }
+    const from = pixels + (y + row) * pitch + x * 4;
+    image.data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
   }
   context.putImageData(image, x, y);
 });
@@ -60,7 +89,41 @@ void SendLeave(Uint32 windowId) {
   SDL_PushEvent(&leave);
 }
 
+// The device pixels per pixel of the windows: the page's own number per CSS
+// pixel, rounded, so that they show at about their size in CSS pixels; fewer
+// where the largest window would not fit, but never none.
+int ScaleFor(double ratio, int deviceWidth, int deviceHeight, SDL_Point largest) {
+  int scale = std::max(1, static_cast<int>(std::lround(ratio)));
+  while (scale > 1 && (largest.x * scale > deviceWidth || largest.y * scale > deviceHeight)) --scale;
+  return scale;
+}
+
+// The step between the device pixels that start a whole CSS pixel too. The
+// browser gives the pointer in whole CSS pixels, and SDL takes it from the
+// canvas's edge: from there it maps onto the canvas's pixels exactly. One
+// device pixel where no small number of CSS pixels makes whole device pixels.
+int WholeCssStep(double ratio) {
+  constexpr int kMostCssPixels = 64;
+  for (int css = 1; css <= kMostCssPixels; ++css) {
+    const double device = css * ratio;
+    if (std::abs(device - std::round(device)) < 1e-6) return static_cast<int>(std::lround(device));
+  }
+  return 1;
+}
+
+int NearestStep(int device, int step) { return (device + step / 2) / step * step; }
+
 }  // namespace
+
+// The page's way in: its size or pixel ratio has changed. The page calls it
+// between the program's turns, when the windows' pixels are all drawn.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageScreenFollowPage() {
+  try {
+    PageScreen::Instance().FollowPage();
+  } catch (const EOutOfResources&) {
+    // No memory for the canvas at its new size: it stays as it was.
+  }
+}
 
 PageScreen& PageScreen::Instance() {
   static PageScreen screen;
@@ -75,21 +138,21 @@ SDL_Surface* PageScreen::NewPixels(int width, int height) {
 
 void PageScreen::Add(PageWindow& window, const std::string& utf8Title) {
   if (!canvas_) {
-    SDL_Surface* composed = NewPixels(PageWidth(), PageHeight());
-    canvas_ = SDL_CreateWindow(utf8Title.c_str(), 0, 0, composed->w, composed->h, SDL_WINDOW_SHOWN);
-    if (!canvas_) {
-      SDL_FreeSurface(composed);
-      RaiseNoWindow();
-    }
+    canvas_ = SDL_CreateWindow(utf8Title.c_str(), 0, 0, window.bounds.w, window.bounds.h, SDL_WINDOW_SHOWN);
+    if (!canvas_) RaiseNoWindow();
     canvasId_ = SDL_GetWindowID(canvas_);
-    composed_ = composed;
     SDL_SetEventFilter(&PageScreen::RouteCanvasEvent, this);
     WatchTouchesTakenByBrowser();
-    Compose({0, 0, composed_->w, composed_->h});
+    WatchPage(true);
   }
   window.id = nextId_++;
-  PlaceCentred(window);
   stack_.push_back(&window);
+  FollowPage();
+}
+
+void PageScreen::Show(PageWindow& window) {
+  window.shown = true;
+  CoverShownWindows();
 }
 
 void PageScreen::Remove(PageWindow& window) {
@@ -97,12 +160,15 @@ void PageScreen::Remove(PageWindow& window) {
   if (pressedId_ == window.id) pressedId_ = 0;
   if (pointerId_ == window.id) pointerId_ = 0;
   if (stack_.empty()) {
+    WatchPage(false);
     SDL_SetEventFilter(nullptr, nullptr);
     SDL_FreeSurface(composed_);
     composed_ = nullptr;
+    covered_ = {};
     SDL_DestroyWindow(canvas_);
     canvas_ = nullptr;
   } else if (window.shown) {
+    CoverShownWindows();
     Compose(window.bounds);
   }
 }
@@ -110,48 +176,92 @@ void PageScreen::Remove(PageWindow& window) {
 void PageScreen::Recentre(PageWindow& window) {
   const SDL_Rect before = window.bounds;
   PlaceCentred(window);
+  CoverShownWindows();
   // Where it lies now, it paints and presents itself.
   if (window.shown) Compose(before);
 }
 
 void PageScreen::Compose(SDL_Rect area) {
-  if (!composed_) return;
-  const SDL_Rect whole{0, 0, composed_->w, composed_->h};
-  if (!SDL_IntersectRect(&area, &whole, &area)) return;
-  SDL_FillRect(composed_, &area, SDL_MapRGB(composed_->format, 0, 0, 0));
+  if (!composed_ || !SDL_IntersectRect(&area, &covered_, &area)) return;
+  // In the canvas's coordinates from here on.
+  SDL_Rect onCanvas{area.x - covered_.x, area.y - covered_.y, area.w, area.h};
+  SDL_FillRect(composed_, &onCanvas, SDL_MapRGB(composed_->format, 0, 0, 0));
   for (PageWindow* window : stack_) {
     SDL_Rect part;
     if (!window->shown || !SDL_IntersectRect(&area, &window->bounds, &part)) continue;
     SDL_Rect from{part.x - window->bounds.x, part.y - window->bounds.y, part.w, part.h};
-    SDL_BlitSurface(window->pixels, &from, composed_, &part);
+    SDL_Rect to{part.x - covered_.x, part.y - covered_.y, part.w, part.h};
+    SDL_BlitSurface(window->pixels, &from, composed_, &to);
   }
-  PutOnCanvas(static_cast<const unsigned char*>(composed_->pixels), composed_->pitch, area.x, area.y, area.w,
-              area.h);
+  PutOnCanvas(static_cast<const unsigned char*>(composed_->pixels), composed_->pitch, onCanvas.x, onCanvas.y,
+              onCanvas.w, onCanvas.h);
 }
 
-void PageScreen::FollowPageSize() {
+void PageScreen::FollowPage() {
   if (!canvas_) return;
-  const int width = PageWidth();
-  const int height = PageHeight();
-  if (width == composed_->w && height == composed_->h) return;
-  SDL_SetWindowSize(canvas_, width, height);
-  SDL_Surface* resized = NewPixels(width, height);
-  SDL_FreeSurface(composed_);
-  composed_ = resized;
+  const double ratio = DevicePixelRatio();
+  const int deviceWidth = static_cast<int>(PageWidth() * ratio);
+  const int deviceHeight = static_cast<int>(PageHeight() * ratio);
+  const int scale = ScaleFor(ratio, deviceWidth, deviceHeight, LargestWindow());
+  PageLayout layout{ratio, scale, deviceWidth / scale, deviceHeight / scale, 0, 0};
+  layout.left = (deviceWidth - layout.width * scale) / 2;
+  layout.top = (deviceHeight - layout.height * scale) / 2;
+  layout_ = layout;
   for (PageWindow* window : stack_) PlaceCentred(*window);
-  Compose({0, 0, width, height});
+  // Laid out anew, the canvas shows all it covers again.
+  covered_ = {};
+  CoverShownWindows();
+}
+
+// Fits the canvas to the shown windows, and draws it anew when that moved it.
+void PageScreen::CoverShownWindows() {
+  const SDL_Rect shown = ShownArea();
+  if (SDL_RectEquals(&shown, &covered_)) return;
+  const int scale = layout_.scale;
+  const int step = WholeCssStep(layout_.devicePixelRatio);
+  PlaceCanvas(layout_.devicePixelRatio, NearestStep(layout_.left + shown.x * scale, step),
+              NearestStep(layout_.top + shown.y * scale, step), shown.w * scale, shown.h * scale);
+  covered_ = shown;
+  if (SDL_RectEmpty(&shown)) return;
+  SDL_Surface* composed = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!composed) RaiseNoWindow();
+  SDL_FreeSurface(composed_);
+  composed_ = composed;
+  SDL_SetWindowSize(canvas_, shown.w, shown.h);
+  Compose(shown);
+}
+
+SDL_Rect PageScreen::ShownArea() const {
+  SDL_Rect area{};
+  for (const PageWindow* window : stack_) {
+    if (window->shown) SDL_UnionRect(&area, &window->bounds, &area);
+  }
+  return area;
+}
+
+SDL_Point PageScreen::LargestWindow() const {
+  SDL_Point largest{0, 0};
+  for (const PageWindow* window : stack_) {
+    largest.x = std::max(largest.x, window->bounds.w);
+    largest.y = std::max(largest.y, window->bounds.h);
+  }
+  return largest;
 }
 
 // Rewrites the canvas's events into the windows' events; an event that
-// concerns no window is dropped.
+// concerns no window is dropped. A button that comes up off the canvas (SDL
+// then names no window) comes up off every window.
 int SDLCALL PageScreen::RouteCanvasEvent(void* screen, SDL_Event* event) {
   auto& self = *static_cast<PageScreen*>(screen);
   switch (event->type) {
     case SDL_MOUSEMOTION:
-      return event->motion.windowID != self.canvasId_ || self.RouteMouse(event->motion, event->type);
+      return event->motion.windowID != self.canvasId_ || self.RouteMouse(event->motion, event->type, true);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return event->button.windowID != self.canvasId_ || self.RouteMouse(event->button, event->type);
+    case SDL_MOUSEBUTTONUP: {
+      const Uint32 windowId = event->button.windowID;
+      if (windowId != self.canvasId_ && windowId != 0) return 1;
+      return self.RouteMouse(event->button, event->type, windowId == self.canvasId_);
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event->key.windowID != self.canvasId_) return 1;
@@ -168,12 +278,15 @@ int SDLCALL PageScreen::RouteCanvasEvent(void* screen, SDL_Event* event) {
   }
 }
 
-// Hands a mouse event on the canvas to the window it concerns, in that
-// window's coordinates: the one a button went down in until it comes up,
-// else the topmost one under the pointer. Off every window it concerns none.
+// Hands a mouse event to the window it concerns, in that window's
+// coordinates: the one a button went down in until it comes up, else the
+// topmost one under the pointer. Off every window it concerns none.
 template <typename MouseEvent>
-bool PageScreen::RouteMouse(MouseEvent& event, Uint32 type) {
-  PageWindow* under = TopmostAt(event.x, event.y);
+bool PageScreen::RouteMouse(MouseEvent& event, Uint32 type, bool onCanvas) {
+  // SDL gives the canvas's coordinates; the windows lie on the screen.
+  event.x += covered_.x;
+  event.y += covered_.y;
+  PageWindow* under = onCanvas ? TopmostAt(event.x, event.y) : nullptr;
   if (type == SDL_MOUSEMOTION) PointerOver(under);
   PageWindow* target = pressedId_ ? WithId(pressedId_) : under;
   if (!target) return false;
@@ -182,10 +295,10 @@ bool PageScreen::RouteMouse(MouseEvent& event, Uint32 type) {
   event.windowID = target->id;
   event.x -= target->bounds.x;
   event.y -= target->bounds.y;
-  // A pinch or a pan is no tap: its finger lifts off every window.
-  if (type == SDL_MOUSEBUTTONUP && event.which == SDL_TOUCH_MOUSEID && TouchTakenByBrowser()) {
-    event.x = event.y = -1;
-  }
+  // A pinch or a pan is no tap, and a button let go off the canvas is no
+  // click: they lift off every window.
+  const bool taken = event.which == SDL_TOUCH_MOUSEID && TouchTakenByBrowser();
+  if (type == SDL_MOUSEBUTTONUP && (taken || !onCanvas)) event.x = event.y = -1;
   return true;
 }
 
@@ -199,9 +312,8 @@ void PageScreen::PointerOver(PageWindow* window) {
 }
 
 void PageScreen::PlaceCentred(PageWindow& window) {
-  if (!composed_) return;
-  window.bounds.x = (composed_->w - window.bounds.w) / 2;
-  window.bounds.y = (composed_->h - window.bounds.h) / 2;
+  window.bounds.x = (layout_.width - window.bounds.w) / 2;
+  window.bounds.y = (layout_.height - window.bounds.h) / 2;
 }
 
 PageWindow* PageScreen::TopmostAt(int x, int y) const {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/system/SdlVideo.h"
-#include "platform/system/web/PageScreen.h"
 
 // A page has no desktop to follow: the double-click time and distance are the
-// piece's home defaults. What it follows is its own size.
+// piece's home defaults. What it follows is its own size and pixel ratio,
+// which PageScreen hears of from the page as they change.
 struct WindowSystem::Desktop {};
 
 WindowSystem::WindowSystem(const std::string&) {
@@ -22,4 +22,4 @@ WindowSystem::WindowSystem(const std::string&) {
 
 WindowSystem::~WindowSystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-void WindowSystem::Idle() { PageScreen::Instance().FollowPageSize(); }
+void WindowSystem::Idle() {}
