@@ -3,7 +3,8 @@
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(libjpeg-turbo REQUIRED CONFIG)
-foreach(target SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static libjpeg-turbo::jpeg-static)
+# FreeType comes with SDL2_ttf; the page's link reads its functions too.
+foreach(target SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static libjpeg-turbo::jpeg-static Freetype::Freetype)
   set_target_properties(${target} PROPERTIES IMPORTED_GLOBAL TRUE)
 endforeach()
 

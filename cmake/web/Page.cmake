@@ -20,17 +20,34 @@ if(NOT SKETCH_WEB_WITHOUT_PICTURE)
   list(APPEND preloads "--preload-file=${SKETCH_WEB_ASSETS}/[]/sketch5422493.jpg@/[]/sketch5422493.jpg")
 endif()
 
+# The libraries' own code never waits for the browser, so none of it is on
+# the stack while the page sleeps: their calls back into the program read
+# data and raise errors, never wait. ASYNCIFY leaves it as it is, which makes
+# the program smaller, quicker for the browser to compile, and the decoding
+# and the fonts faster. SDL stays instrumented: SDL_Delay sleeps.
+set(never_waiting "${CMAKE_BINARY_DIR}/never-waiting.txt")
+add_custom_command(OUTPUT "${never_waiting}"
+  COMMAND "${CMAKE_COMMAND}" "-DNM=${CMAKE_NM}" "-DOUTPUT=${never_waiting}"
+          "-DLIBRARIES=$<TARGET_FILE:Sketch::SDL2_ttf>$<SEMICOLON>$<TARGET_FILE:Freetype::Freetype>$<SEMICOLON>$<TARGET_FILE:Sketch::JPEG>"
+          -P "${PROJECT_SOURCE_DIR}/cmake/web/ArchiveFunctions.cmake"
+  DEPENDS "${PROJECT_SOURCE_DIR}/cmake/web/ArchiveFunctions.cmake"
+  VERBATIM)
+add_custom_target(never_waiting DEPENDS "${never_waiting}")
+add_dependencies(sketch never_waiting)
+
 set_target_properties(sketch PROPERTIES
   OUTPUT_NAME index
   SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/shell.html;${PROJECT_SOURCE_DIR}/cmake/web/LibraryFunctions.json;\
 ${PROJECT_SOURCE_DIR}/web/service-worker.js;${PROJECT_SOURCE_DIR}/web/manifest.webmanifest;\
-${PROJECT_SOURCE_DIR}/cmake/web/FinishSite.cmake")
+${PROJECT_SOURCE_DIR}/cmake/web/FinishSite.cmake;${never_waiting}"
+  RULE_LAUNCH_LINK "bash ${PROJECT_SOURCE_DIR}/cmake/web/link-quietly")
 target_link_options(sketch PRIVATE
   # The message loop and the modal box block as on the desktop; the page
   # yields to the browser whenever they wait.
   -sASYNCIFY
+  "-sASYNCIFY_REMOVE=@${never_waiting}"
   -sALLOW_MEMORY_GROWTH
   # The last-resort report names the code address of an error.
   -sUSE_OFFSET_CONVERTER
