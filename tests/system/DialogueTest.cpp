@@ -20,8 +20,10 @@ constexpr milliseconds kStepTimeout(3000);
 constexpr milliseconds kSettle(300);
 // Longer than the window system's double-click time of 500 ms.
 constexpr milliseconds kPastDoubleClick(650);
-// A leave is noticed within one 60 ms tick; the rest is room for a busy machine.
-constexpr milliseconds kColourTimeout(400);
+// A leave is noticed within one 60 ms tick, but a loaded machine under the
+// sanitizers has been seen to take more than 400 ms to show it; the waits end
+// as soon as the colour shows, so the bound only catches a colour never shown.
+constexpr milliseconds kColourTimeout(3000);
 constexpr milliseconds kExitTimeout(5000);
 
 // The talk label as it looks after each of the first steps, taken from

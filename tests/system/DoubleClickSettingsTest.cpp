@@ -166,6 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The program is stopped while presses come, so that it reads them long after
 // the server took them: the server's times count, not when they are read.
+// Where the first press is read at once, the test waits to see its step
+// before the second press, which a loaded machine has taken more than a
+// second to show: the double-click time leaves room for that.
 struct LateCase {
   const char* name;
   const char* desktop;
@@ -195,7 +198,7 @@ TEST_P(PressesReadLate, CountByWhenTheyCame) {
   }
   std::this_thread::sleep_until(first + c.gap);
   ClickStars(sketch.Session());
-  Pause(milliseconds(1500));  // longer than any double-click time here
+  Pause(milliseconds(3500));  // longer than any double-click time here
   program.Signal(SIGCONT);
 
   if (c.steps == 2) {
@@ -210,7 +213,7 @@ TEST_P(PressesReadLate, CountByWhenTheyCame) {
 INSTANTIATE_TEST_SUITE_P(
     DoubleClickSettings, PressesReadLate,
     testing::Values(LateCase{"ReadTogether_300msApart", "Net/DoubleClickTime 200\n", milliseconds(300), false, 2},
-                    LateCase{"SecondReadLate_300msApart", "Net/DoubleClickTime 1000\n", milliseconds(300), true, 1}),
+                    LateCase{"SecondReadLate_300msApart", "Net/DoubleClickTime 3000\n", milliseconds(300), true, 1}),
     [](const testing::TestParamInfo<LateCase>& info) { return info.param.name; });
 
 // When the manager goes, its 200 ms go with it and the default half second
