@@ -48,15 +48,21 @@ EM_JS(void, PlaceCanvas, (double ratio, int left, int top, int width, int height
   style.height = `${height / ratio}px`;
 });
 
-// Puts one rectangle of the composed pixels on the canvas, row by row as they
-// lie. SDL's own update would convert and put the whole canvas, every time.
+// Puts one rectangle of the composed pixels on the canvas: whole rows just
+// where they lie, others row by row. SDL's own update would convert and put
+// the whole canvas, every time.
 EM_JS(void, PutOnCanvas, (const unsigned char* pixels, int pitch, int x, int y, int width, int height), {
   const context = Module.canvas.getContext("2d", { alpha: false });
-  const image = context.createImageData(width, height);
   const rowBytes = width * 4;
-  for (let row = 0; row < height; ++row) {
-    const from = pixels + (y + row) * pitch + x * 4;
-    image.data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
+  let image;
+  if (rowBytes === pitch) {
+    image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels + y * pitch, rowBytes * height), width, height);
+  } else {
+    image = context.createImageData(width, height);
+    for (let row = 0; row < height; ++row) {
+      const from = pixels + (y + row) * pitch + x * 4;
+      image.data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
+    }
   }
   context.putImageData(image, x, y);
 });
@@ -208,15 +214,20 @@ void PageScreen::FollowPage() {
   layout.top = (deviceHeight - layout.height * scale) / 2;
   layout_ = layout;
   for (PageWindow* window : stack_) PlaceCentred(*window);
-  // Laid out anew, the canvas shows all it covers again.
+  // Laid out anew, the canvas shows again all it showed.
+  const bool showedAny = !SDL_RectEmpty(&covered_);
   covered_ = {};
   CoverShownWindows();
+  if (showedAny) Compose(covered_);
 }
 
-// Fits the canvas to the shown windows, and draws it anew when that moved it.
+// Fits the canvas to the shown windows. A canvas that grows or shrinks is
+// cleared: what it showed is drawn again, but a window shown on an empty
+// canvas draws itself as it paints.
 void PageScreen::CoverShownWindows() {
   const SDL_Rect shown = ShownArea();
   if (SDL_RectEquals(&shown, &covered_)) return;
+  const bool showedAny = !SDL_RectEmpty(&covered_);
   const int scale = layout_.scale;
   const int step = WholeCssStep(layout_.devicePixelRatio);
   PlaceCanvas(layout_.devicePixelRatio, NearestStep(layout_.left + shown.x * scale, step),
@@ -228,7 +239,7 @@ void PageScreen::CoverShownWindows() {
   SDL_FreeSurface(composed_);
   composed_ = composed;
   SDL_SetWindowSize(canvas_, shown.w, shown.h);
-  Compose(shown);
+  if (showedAny) Compose(shown);
 }
 
 SDL_Rect PageScreen::ShownArea() const {
