@@ -2,10 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -231,6 +229,12 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class Form1Parts : public Form1Test, public testing::WithParamInterface<PictureCase> {};
 
+std::vector<AccessiblePart> Form1PartsWithRole(AccessibleRole role) {
+  std::vector<AccessiblePart> parts = Form1->AccessibleParts();
+  std::erase_if(parts, [role](const AccessiblePart& part) { return part.role != role; });
+  return parts;
+}
+
 TEST_P(Form1Parts, TheStarsAreAButtonAndThePictureIsDescribedOnlyWhileOneShows) {
   if (const char* file = GetParam().file) {
     std::filesystem::create_directory("[]");
@@ -244,10 +248,7 @@ TEST_P(Form1Parts, TheStarsAreAButtonAndThePictureIsDescribedOnlyWhileOneShows) 
   ModalBoxDriver driver({});
   ShowForm1();
 
-  std::vector<AccessiblePart> parts = Form1->AccessibleParts();
-  std::vector<AccessiblePart> images;
-  std::copy_if(parts.begin(), parts.end(), std::back_inserter(images),
-               [](const AccessiblePart& part) { return part.role == AccessibleRole::Image; });
+  const std::vector<AccessiblePart> images = Form1PartsWithRole(AccessibleRole::Image);
   if (GetParam().described) {
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].utf8Name, Cp932ToUtf8(Form1->Image1->AccessibleName()));
@@ -255,12 +256,12 @@ TEST_P(Form1Parts, TheStarsAreAButtonAndThePictureIsDescribedOnlyWhileOneShows) 
   } else {
     EXPECT_TRUE(images.empty()) << "a picture is described where none shows";
   }
-  auto button = std::find_if(parts.begin(), parts.end(),
-                             [](const AccessiblePart& part) { return part.role == AccessibleRole::Button; });
-  ASSERT_NE(button, parts.end());
-  EXPECT_EQ(button->utf8Name, Cp932ToUtf8("次へ"));
+  const std::vector<AccessiblePart> buttons = Form1PartsWithRole(AccessibleRole::Button);
+  ASSERT_EQ(buttons.size(), 1u);
+  const AccessiblePart& button = buttons[0];
+  EXPECT_EQ(button.utf8Name, Cp932ToUtf8("次へ"));
   const TRect stars = Form1->LabelFirst->BoundsRect();
-  EXPECT_EQ((std::vector<int>{button->bounds.x, button->bounds.y, button->bounds.w, button->bounds.h}),
+  EXPECT_EQ((std::vector<int>{button.bounds.x, button.bounds.y, button.bounds.w, button.bounds.h}),
             (std::vector<int>{stars.Left, stars.Top, stars.Width(), stars.Height()}));
 }
 
@@ -273,12 +274,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A press of the stars' button is a step, as a click is; two at once are two.
 TEST_F(Form1Test, TheReadersPressesOnTheStarsAreStepsOfTheirOwn) {
   ShowForm1();
-  const std::vector<AccessiblePart> parts = Form1->AccessibleParts();
-  auto button = std::find_if(parts.begin(), parts.end(),
-                             [](const AccessiblePart& part) { return part.role == AccessibleRole::Button; });
-  ASSERT_NE(button, parts.end());
-  PostAccessibleActivation(Window(), button->id);
-  PostAccessibleActivation(Window(), button->id);
+  const std::vector<AccessiblePart> buttons = Form1PartsWithRole(AccessibleRole::Button);
+  ASSERT_EQ(buttons.size(), 1u);
+  const AccessiblePart& button = buttons[0];
+  PostAccessibleActivation(Window(), button.id);
+  PostAccessibleActivation(Window(), button.id);
   Application->ProcessMessages();
   EXPECT_EQ(Form1->Clicks(), 2);
   EXPECT_EQ(Form1->LabelTalk->Caption(), kSecondStep);
