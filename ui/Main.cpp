@@ -23,9 +23,11 @@ namespace {
 // order, which is also their z-order from the bottom up. Settings that are
 // left out keep their defaults (labels fit themselves to their text and
 // reach the mouse; the picture is drawn unstretched from its top-left corner;
-// the timer is enabled). Two settings reach those who use no mouse or do not
+// the timer is enabled). Some settings reach those who use no mouse or do not
 // see: the stars are the form's default control, which Enter and Space
-// click, and the talk label is live.
+// click, and a button named "next" for a screen reader; the talk label is
+// live; the picture is described. The title line and the time's streak are
+// ornament, and the reader is told nothing of them.
 
 using NotifyHandler = void (TForm1::*)(TObject*);
 using MouseMoveHandler = void (TForm1::*)(TObject*, TShiftState, int, int);
@@ -59,6 +61,7 @@ struct ImageLayout {
   TImage* TForm1::*Field;
   const char* Name;
   int Left, Top, Width, Height;
+  const char* Description;  // what the picture shows, for those who do not see it
 };
 
 struct LabelLayout {
@@ -70,6 +73,7 @@ struct LabelLayout {
   FontSettings Font;
   bool Transparent;
   bool Default;  // Enter and Space on the form click it
+  const char* ButtonName;  // a screen reader takes it for a button of this name
   bool Live;  // its new texts are told to those who do not see them
   NotifyHandler OnClick;
   MouseMoveHandler OnMouseMove;
@@ -101,19 +105,21 @@ constexpr FormLayout kForm1{
 };
 
 const ComponentLayout kComponents[] = {
-    ImageLayout{&TForm1::Image1, "Image1", 8, 8, 321, 321},
+    ImageLayout{&TForm1::Image1, "Image1", 8, 8, 321, 321,
+                "月夜の風景。満月に照らされた山の稜線、ふもとの霧、月の光が砕けて映る湖、"
+                "岸に立つ葉のない木と小さな人影、空にいくつかの星。墨と藍で描いた絵。"},
     LabelLayout{&TForm1::LabelTitle, "LabelTitle", 104, 0, 138, 12,
                 "：：：；：：：；：：：：：ｉｉ：：：：：：：：：", std::nullopt,
-                {SHIFTJIS_CHARSET, clBlue, -12, kFaceName, TFontStyle::Regular}, true, false,
+                {SHIFTJIS_CHARSET, clBlue, -12, kFaceName, TFontStyle::Regular}, true, false, nullptr,
                 false, nullptr, nullptr, nullptr},
     LabelLayout{&TForm1::LabelFlash, "LabelFlash", 217, 168, 127, 3, "", std::nullopt,
-                {SHIFTJIS_CHARSET, clWhite, -3, kFaceName, TFontStyle::Regular}, true, false,
+                {SHIFTJIS_CHARSET, clWhite, -3, kFaceName, TFontStyle::Regular}, true, false, nullptr,
                 false, nullptr, nullptr, nullptr},
     LabelLayout{&TForm1::LabelFirst, "LabelFirst", 136, 304, 67, 12, "* * * * * *", clSilver,
-                {SHIFTJIS_CHARSET, clWhite, -12, kFaceName, TFontStyle::Bold}, true, true,
+                {SHIFTJIS_CHARSET, clWhite, -12, kFaceName, TFontStyle::Bold}, true, true, "次へ",
                 false, &TForm1::LabelFirstClick, &TForm1::LabelFirstMouseMove, &TForm1::LabelFirstMouseLeave},
     LabelLayout{&TForm1::LabelTalk, "LabelTalk", 32, 64, 5, 15, "", std::nullopt,
-                {SHIFTJIS_CHARSET, clWhite, -15, kFaceName, TFontStyle::Regular}, true, false,
+                {SHIFTJIS_CHARSET, clWhite, -15, kFaceName, TFontStyle::Regular}, true, false, nullptr,
                 true, nullptr, nullptr, nullptr},
     TimerLayout{&TForm1::Timer1, "Timer1", 60, &TForm1::Timer1Timer},
 };
@@ -163,6 +169,7 @@ struct ComponentReader {
     TImage& image = form.AddControl<TImage>(layout.Name);
     form.*layout.Field = &image;
     image.SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
+    image.SetAccessible(AccessibleRole::Image, layout.Description);
   }
 
   void operator()(const LabelLayout& layout) const {
@@ -174,6 +181,7 @@ struct ComponentReader {
     ApplyFont(label.Font(), layout.Font);
     label.SetTransparent(layout.Transparent);
     label.SetDefault(layout.Default);
+    if (layout.ButtonName) label.SetAccessible(AccessibleRole::Button, layout.ButtonName);
     label.SetLive(layout.Live);
     label.OnClick = Bind(form, layout.OnClick);
     label.OnMouseMove = Bind(form, layout.OnMouseMove);

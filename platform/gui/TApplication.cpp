@@ -11,6 +11,7 @@
 #include "platform/gui/TLabel.h"
 #include "platform/gui/TMessageForm.h"
 #include "platform/gui/TTimer.h"
+#include "platform/system/AccessiblePart.h"
 #include "platform/system/Announcement.h"
 #include "platform/system/EventWait.h"
 #include "platform/system/Locale.h"
@@ -18,6 +19,24 @@
 #include "platform/system/Sound.h"
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// The window an event is for; 0, which no window has, for none.
+Uint32 WindowIdOf(const SDL_Event& event) {
+  if (event.type == AccessibleActivationEvent()) return event.user.windowID;
+  switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    default: return 0;
+  }
+}
+
+}  // namespace
 
 TApplication::TApplication(const std::string& exeFileName)
     : TComponent("Application"),
@@ -101,16 +120,8 @@ void TApplication::Dispatch(const SDL_Event& event) {
 }
 
 TCustomForm* TApplication::WindowForEvent(const SDL_Event& event) const {
-  Uint32 id = 0;
-  switch (event.type) {
-    case SDL_WINDOWEVENT: id = event.window.windowID; break;
-    case SDL_MOUSEMOTION: id = event.motion.windowID; break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: id = event.button.windowID; break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: id = event.key.windowID; break;
-    default: return nullptr;
-  }
+  const Uint32 id = WindowIdOf(event);
+  if (id == 0) return nullptr;
   auto it = std::find_if(windows_.begin(), windows_.end(),
                          [id](TCustomForm* form) { return form->WindowId() == id; });
   return it == windows_.end() ? nullptr : *it;

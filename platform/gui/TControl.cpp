@@ -11,12 +11,21 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
   bounds_ = bounds;
   Invalidate();
+  if (role_ != AccessibleRole::None) parent_.AccessibilityChanged();
 }
 
 void TControl::SetVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   parent_.InvalidateRect(bounds_);
+  if (role_ != AccessibleRole::None) parent_.AccessibilityChanged();
+}
+
+void TControl::SetAccessible(AccessibleRole role, std::string name) {
+  if (role == role_ && name == accessibleName_) return;
+  role_ = role;
+  accessibleName_ = std::move(name);
+  parent_.AccessibilityChanged();
 }
 
 void TControl::Invalidate() {

@@ -5,6 +5,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/TComponent.h"
+#include "platform/system/AccessiblePart.h"
 
 class TCanvas;
 class TCustomForm;
@@ -30,6 +31,15 @@ class TControl : public TComponent {
   // The form's default control: Enter and Space on the form click it.
   bool Default() const { return default_; }
   void SetDefault(bool isDefault) { default_ = isDefault; }
+
+  // What assistive technology is told of the control: nothing (the
+  // default), a picture with its description, or a button with its name
+  // (code page 932), which it can press as a click would.
+  AccessibleRole Role() const { return role_; }
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessible(AccessibleRole role, std::string name);
+  // Whether the control is told of now: it has a role and is visible.
+  virtual bool Exposed() const { return role_ != AccessibleRole::None && visible_; }
 
   // Asks the form to repaint this control's rectangle.
   void Invalidate();
@@ -66,4 +76,6 @@ class TControl : public TComponent {
   bool enabled_ = true;
   bool default_ = false;
   bool clicked_ = false;
+  AccessibleRole role_ = AccessibleRole::None;
+  std::string accessibleName_;
 };

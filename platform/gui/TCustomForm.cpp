@@ -85,6 +85,22 @@ TControl* TCustomForm::DefaultControl() const {
   return nullptr;
 }
 
+std::vector<AccessiblePart> TCustomForm::AccessibleParts() const {
+  std::vector<AccessiblePart> parts;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const TControl& control = *controls_[i];
+    if (!control.Exposed()) continue;
+    const TRect bounds = control.BoundsRect();
+    parts.push_back({static_cast<int>(i), control.Role(), Cp932ToUtf8(control.AccessibleName()),
+                     {bounds.Left, bounds.Top, bounds.Width(), bounds.Height()}});
+  }
+  return parts;
+}
+
+void TCustomForm::AccessibilityChanged() {
+  if (showing_) window_->SetAccessibleParts(AccessibleParts());
+}
+
 void TCustomForm::InvalidateRect(const TRect& rect) {
   if (!showing_) return;
   TRect clipped = rect.Intersection({0, 0, clientSize_.Width, clientSize_.Height});
@@ -131,6 +147,7 @@ void TCustomForm::Show() {
   window_->Show();
   showing_ = true;
   InvalidateRect({0, 0, clientSize_.Width, clientSize_.Height});
+  AccessibilityChanged();
 }
 
 void TCustomForm::SetInputEnabled(bool enabled) {
@@ -144,6 +161,10 @@ void TCustomForm::CreateHandle(const std::string& title, TPoint position, Uint32
 }
 
 void TCustomForm::HandleEvent(const SDL_Event& event) {
+  if (event.type == AccessibleActivationEvent()) {
+    HandleActivation(event.user.code);
+    return;
+  }
   switch (event.type) {
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
     case SDL_MOUSEMOTION: HandleMouseMotion(event.motion); break;
@@ -159,6 +180,15 @@ void TCustomForm::HandleEvent(const SDL_Event& event) {
 void TCustomForm::HandleKey(const SDL_KeyboardEvent& event) {
   if (!inputEnabled_ || event.repeat || (event.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return;
   KeyPressed(event.keysym.sym);
+}
+
+// Assistive technology pressed a button: a click, as the keys make one. It
+// passes by the mouse, so no press of it can pair with the mouse's into a
+// double-click, nor does it move the pointer off the control it is over.
+void TCustomForm::HandleActivation(int partId) {
+  if (!inputEnabled_ || partId < 0 || static_cast<std::size_t>(partId) >= controls_.size()) return;
+  TControl& control = *controls_[static_cast<std::size_t>(partId)];
+  if (control.Role() == AccessibleRole::Button && control.Exposed() && control.Enabled()) control.Click();
 }
 
 void TCustomForm::KeyPressed(SDL_Keycode key) {

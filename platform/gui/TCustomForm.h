@@ -10,6 +10,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/gui/Events.h"
 #include "platform/gui/TComponent.h"
+#include "platform/system/AccessiblePart.h"
 #include "platform/system/NativeWindow.h"
 
 class TCanvas;
@@ -51,6 +52,12 @@ class TCustomForm : public TComponent {
   // The visible, enabled control that Enter and Space click, or null.
   TControl* DefaultControl() const;
 
+  // The controls assistive technology is told of now, each under its place
+  // in the z-order; a button's activation comes back with that number.
+  std::vector<AccessiblePart> AccessibleParts() const;
+  // Tells the window system's assistive technology anew, once the form shows.
+  void AccessibilityChanged();
+
   void InvalidateRect(const TRect& rect);
   bool NeedsPaint() const { return !invalid_.empty(); }
   // Paints the invalid region into the window surface and presents it. An
@@ -89,6 +96,7 @@ class TCustomForm : public TComponent {
 
  private:
   void HandleKey(const SDL_KeyboardEvent& event);
+  void HandleActivation(int partId);
   void HandleMouseButton(const SDL_MouseButtonEvent& event, bool down);
   void HandleMouseMotion(const SDL_MouseMotionEvent& event);
   void MovePointer(TPoint point);

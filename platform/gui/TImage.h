@@ -14,7 +14,11 @@ class TImage : public TControl {
   TPicture& Picture() { return picture_; }
 
   void Paint(TCanvas& canvas) override;
+  // Its description tells of a picture only while it shows one: not with
+  // none loaded, nor once drawing it has failed.
+  bool Exposed() const override { return TControl::Exposed() && !picture_.Empty() && !drawFailed_; }
 
  private:
   TPicture picture_;
+  bool drawFailed_ = false;
 };

@@ -46,6 +46,7 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   ok_ = &AddControl<TButton>("OK", "OK");
   UseBoxFont(ok_->Font());
   ok_->SetDefault(true);
+  ok_->SetAccessible(AccessibleRole::Button, "OK");
   ok_->OnClick = [this](TObject*) { dismissed_ = true; };
   Arrange();
   TPoint centre{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};

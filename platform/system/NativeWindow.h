@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/AccessiblePart.h"
+
 // A top-level window of the window system, drawn through a framebuffer and
 // presented by rectangles. On the desktop each is an SDL window of its own.
 // A page has one canvas: the first window is the canvas, and every later one
@@ -30,6 +32,12 @@ class NativeWindow {
   SDL_Surface* Surface();
   // Puts what was drawn in these rectangles on the screen.
   void Present(const std::vector<SDL_Rect>& rects);
+
+  // Tells assistive technology what the window's parts are, in place of
+  // what it was told before. On the desktop the program speaks for itself
+  // (Announcement.h); a page shows each part to the browser's screen reader
+  // over the canvas.
+  void SetAccessibleParts(std::vector<AccessiblePart> parts);
 
   // The id SDL's events carry for this window.
   Uint32 Id() const;

@@ -3,12 +3,16 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/gui/TImage.h"
 #include "platform/gui/TLabel.h"
+#include "platform/system/AccessiblePart.h"
+#include "platform/system/Cp932.h"
 #include "platform/text/TextPainter.h"
 #include "tests/platform/gui/HeadlessGui.h"
 #include "ui/Main.h"
@@ -211,6 +215,73 @@ TEST_F(Form1Test, TheLastStepEndsTheLoopAndAClickHandledAfterItDoesNothing) {
   EXPECT_EQ(Form1->LabelTalk->Caption(), closingLine);
   EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT), 0)
       << "no second quit message was posted";
+}
+
+// What a screen reader finds on the form: the stars as a button named
+// "next", and the picture's description only while a picture shows.
+struct PictureCase {
+  const char* name;
+  const char* file;  // copied in as the picture; null for none, "" for an empty file
+  bool described;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class Form1Parts : public Form1Test, public testing::WithParamInterface<PictureCase> {};
+
+std::vector<AccessiblePart> Form1PartsWithRole(AccessibleRole role) {
+  std::vector<AccessiblePart> parts = Form1->AccessibleParts();
+  std::erase_if(parts, [role](const AccessiblePart& part) { return part.role != role; });
+  return parts;
+}
+
+TEST_P(Form1Parts, TheStarsAreAButtonAndThePictureIsDescribedOnlyWhileOneShows) {
+  if (const char* file = GetParam().file) {
+    std::filesystem::create_directory("[]");
+    if (*file) {
+      std::filesystem::copy_file(std::filesystem::path(SKETCH_SOURCE_DIR) / file, "[]/sketch5422493.jpg");
+    } else {
+      std::ofstream("[]/sketch5422493.jpg").close();
+    }
+  }
+  // Closes every box: the missing picture's, or the empty one's at the first paint.
+  ModalBoxDriver driver({});
+  ShowForm1();
+
+  const std::vector<AccessiblePart> images = Form1PartsWithRole(AccessibleRole::Image);
+  if (GetParam().described) {
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].utf8Name, Cp932ToUtf8(Form1->Image1->AccessibleName()));
+    EXPECT_NE(images[0].utf8Name.find(Cp932ToUtf8("満月")), std::string::npos) << images[0].utf8Name;
+  } else {
+    EXPECT_TRUE(images.empty()) << "a picture is described where none shows";
+  }
+  const std::vector<AccessiblePart> buttons = Form1PartsWithRole(AccessibleRole::Button);
+  ASSERT_EQ(buttons.size(), 1u);
+  const AccessiblePart& button = buttons[0];
+  EXPECT_EQ(button.utf8Name, Cp932ToUtf8("次へ"));
+  const TRect stars = Form1->LabelFirst->BoundsRect();
+  EXPECT_EQ((std::vector<int>{button.bounds.x, button.bounds.y, button.bounds.w, button.bounds.h}),
+            (std::vector<int>{stars.Left, stars.Top, stars.Width(), stars.Height()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Form1Parts,
+    testing::Values(PictureCase{"Missing", nullptr, false}, PictureCase{"Shipped", "[]/sketch5422493.jpg", true},
+                    PictureCase{"EmptyFile", "", false}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+// A press of the stars' button is a step, as a click is; two at once are two.
+TEST_F(Form1Test, TheReadersPressesOnTheStarsAreStepsOfTheirOwn) {
+  ShowForm1();
+  const std::vector<AccessiblePart> buttons = Form1PartsWithRole(AccessibleRole::Button);
+  ASSERT_EQ(buttons.size(), 1u);
+  const AccessiblePart& button = buttons[0];
+  PostAccessibleActivation(Window(), button.id);
+  PostAccessibleActivation(Window(), button.id);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form1->Clicks(), 2);
+  EXPECT_EQ(Form1->LabelTalk->Caption(), kSecondStep);
 }
 
 }  // namespace

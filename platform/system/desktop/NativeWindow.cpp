@@ -28,6 +28,10 @@ void NativeWindow::Present(const std::vector<SDL_Rect>& rects) {
   SDL_UpdateWindowSurfaceRects(parts_->window, rects.data(), static_cast<int>(rects.size()));
 }
 
+// The desktop's own voice says what the window shows, and its keys do what
+// its buttons do; nothing more is handed to the desktop's accessibility.
+void NativeWindow::SetAccessibleParts(std::vector<AccessiblePart>) {}
+
 Uint32 NativeWindow::Id() const { return parts_->id; }
 
 SDL_Window* NativeWindow::Handle() const { return parts_->window; }

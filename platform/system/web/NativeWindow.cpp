@@ -44,6 +44,10 @@ void NativeWindow::Present(const std::vector<SDL_Rect>& rects) {
   for (const SDL_Rect& rect : rects) PageScreen::Instance().Compose({rect.x + bounds.x, rect.y + bounds.y, rect.w, rect.h});
 }
 
+void NativeWindow::SetAccessibleParts(std::vector<AccessiblePart> parts) {
+  PageScreen::Instance().SetParts(parts_->window, std::move(parts));
+}
+
 Uint32 NativeWindow::Id() const { return parts_->window.id; }
 
 SDL_Window* NativeWindow::Handle() const { return nullptr; }

@@ -39,9 +39,10 @@ EM_JS(void, WatchPage, (bool watch), {
 });
 
 // Lays the canvas over the device pixels from (left, top), `width` x
-// `height` of them, its own pixels scaled up to them as they are.
+// `height` of them, its own pixels scaled up to them as they are: its box,
+// which the canvas fills and the parts lie in.
 EM_JS(void, PlaceCanvas, (double ratio, int left, int top, int width, int height), {
-  const style = Module.canvas.style;
+  const style = Module.canvas.parentElement.style;
   style.left = `${left / ratio}px`;
   style.top = `${top / ratio}px`;
   style.width = `${width / ratio}px`;
@@ -81,6 +82,99 @@ EM_JS(void, WatchTouchesTakenByBrowser, (), {
   }, options);
 });
 EM_JS(bool, TouchTakenByBrowser, (), { return !!Module.touchTaken; });
+
+// The piece takes the keyboard as it starts and whenever the canvas is
+// pressed (SDL keeps the press from focusing anything): its box, which holds
+// the canvas and the parts, so that Tab goes on from there to the first
+// button. Tab is the browser's own: SDL would keep it from moving the focus.
+EM_JS(void, WatchKeyboard, (bool watch), {
+  if (!Module.keyboardWatch) {
+    const piece = Module.canvas.parentElement;
+    const take = () => piece.focus({ preventScroll: true });
+    const passTab = (event) => { if (event.key === "Tab") event.stopPropagation(); };
+    Module.keyboardWatch = {
+      start: () => {
+        Module.canvas.addEventListener("pointerdown", take);
+        addEventListener("keydown", passTab, true);
+        addEventListener("keyup", passTab, true);
+        take();
+      },
+      stop: () => {
+        Module.canvas.removeEventListener("pointerdown", take);
+        removeEventListener("keydown", passTab, true);
+        removeEventListener("keyup", passTab, true);
+      },
+    };
+  }
+  watch ? Module.keyboardWatch.start() : Module.keyboardWatch.stop();
+});
+
+// Puts one part of a window over the canvas, or updates the one there, at
+// (left, top), `width` x `height` CSS pixels from the canvas's corner. Each
+// window's parts lie in a group of their own. A button takes the focus in
+// its turn, but neither the pointer (it goes on to the canvas beneath) nor
+// the keys, which the program hears for itself: what presses it is the
+// reader's action, a click without a mouse.
+EM_JS(void, PutPart, (Uint32 windowId, int partId, const char* role, const char* utf8Name, double left,
+                      double top, double width, double height), {
+  const piece = Module.canvas.parentElement;
+  let group = piece.querySelector(`:scope > [data-window="${windowId}"]`);
+  if (!group) {
+    group = document.createElement("div");
+    group.dataset.window = windowId;
+    piece.appendChild(group);
+  }
+  const roleName = UTF8ToString(role);
+  let part = group.querySelector(`:scope > [data-part="${partId}"]`);
+  if (part && part.getAttribute("role") !== roleName) {
+    part.remove();
+    part = null;
+  }
+  if (!part) {
+    part = document.createElement("div");
+    part.className = "part";
+    part.dataset.part = partId;
+    part.setAttribute("role", roleName);
+    if (roleName === "button") {
+      part.tabIndex = 0;
+      part.addEventListener("click", () => _PageScreenActivate(windowId, partId));
+    }
+    group.appendChild(part);
+  }
+  // Only what changed is written: the reader hears of every change.
+  const name = UTF8ToString(utf8Name);
+  if (part.getAttribute("aria-label") !== name) part.setAttribute("aria-label", name);
+  const place = [left, top, width, height].map((value) => `${value}px`);
+  if (part.placed !== place.join()) {
+    part.placed = place.join();
+    [part.style.left, part.style.top, part.style.width, part.style.height] = place;
+  }
+});
+
+// Takes away the parts of the window other than the `count` ones in `ids`;
+// an `inert` window's parts take neither the focus nor the reader's presses.
+// The focus they held goes back to the piece.
+EM_JS(void, KeepParts, (Uint32 windowId, const int* ids, int count, bool inert), {
+  const piece = Module.canvas.parentElement;
+  const group = piece.querySelector(`:scope > [data-window="${windowId}"]`);
+  if (!group) return;
+  const kept = new Set(HEAP32.subarray(ids >> 2, (ids >> 2) + count));
+  const hadFocus = group.contains(document.activeElement);
+  for (const part of [...group.children]) {
+    if (!kept.has(Number(part.dataset.part))) part.remove();
+  }
+  if (group.inert !== inert) group.inert = inert;
+  if (hadFocus && (inert || !group.contains(document.activeElement))) piece.focus({ preventScroll: true });
+});
+
+EM_JS(void, RemoveParts, (Uint32 windowId), {
+  const piece = Module.canvas.parentElement;
+  const group = piece.querySelector(`:scope > [data-window="${windowId}"]`);
+  if (!group) return;
+  const hadFocus = group.contains(document.activeElement);
+  group.remove();
+  if (hadFocus) piece.focus({ preventScroll: true });
+});
 
 [[noreturn]] void RaiseNoWindow() {
   throw EOutOfResources("ウィンドウを作成できません (" + std::string(SDL_GetError()) + ")");
@@ -131,6 +225,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageScreenFollowPage() {
   }
 }
 
+// A screen reader pressed a button part.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageScreenActivate(Uint32 windowId, int partId) {
+  PostAccessibleActivation(windowId, partId);
+}
+
 PageScreen& PageScreen::Instance() {
   static PageScreen screen;
   return screen;
@@ -150,6 +249,7 @@ void PageScreen::Add(PageWindow& window, const std::string& utf8Title) {
     SDL_SetEventFilter(&PageScreen::RouteCanvasEvent, this);
     WatchTouchesTakenByBrowser();
     WatchPage(true);
+    WatchKeyboard(true);
   }
   window.id = nextId_++;
   stack_.push_back(&window);
@@ -159,13 +259,16 @@ void PageScreen::Add(PageWindow& window, const std::string& utf8Title) {
 void PageScreen::Show(PageWindow& window) {
   window.shown = true;
   CoverShownWindows();
+  PlaceParts();
 }
 
 void PageScreen::Remove(PageWindow& window) {
   std::erase(stack_, &window);
   if (pressedId_ == window.id) pressedId_ = 0;
   if (pointerId_ == window.id) pointerId_ = 0;
+  RemoveParts(window.id);
   if (stack_.empty()) {
+    WatchKeyboard(false);
     WatchPage(false);
     SDL_SetEventFilter(nullptr, nullptr);
     SDL_FreeSurface(composed_);
@@ -175,6 +278,7 @@ void PageScreen::Remove(PageWindow& window) {
     canvas_ = nullptr;
   } else if (window.shown) {
     CoverShownWindows();
+    PlaceParts();
     Compose(window.bounds);
   }
 }
@@ -183,6 +287,7 @@ void PageScreen::Recentre(PageWindow& window) {
   const SDL_Rect before = window.bounds;
   PlaceCentred(window);
   CoverShownWindows();
+  PlaceParts();
   // Where it lies now, it paints and presents itself.
   if (window.shown) Compose(before);
 }
@@ -219,6 +324,12 @@ void PageScreen::FollowPage() {
   covered_ = {};
   CoverShownWindows();
   if (showedAny) Compose(covered_);
+  PlaceParts();
+}
+
+void PageScreen::SetParts(PageWindow& window, std::vector<AccessiblePart> parts) {
+  window.parts = std::move(parts);
+  PlaceParts();
 }
 
 // Fits the canvas to the shown windows. A canvas that grows or shrinks is
@@ -240,6 +351,26 @@ void PageScreen::CoverShownWindows() {
   composed_ = composed;
   SDL_SetWindowSize(canvas_, shown.w, shown.h);
   if (showedAny) Compose(shown);
+}
+
+// Lays each shown window's parts where the canvas shows the window; only
+// the topmost one's take the focus and the reader's presses.
+void PageScreen::PlaceParts() const {
+  if (!canvas_) return;
+  const double cssPerPixel = layout_.scale / layout_.devicePixelRatio;
+  const PageWindow* top = Topmost();
+  for (const PageWindow* window : stack_) {
+    std::vector<int> ids;
+    for (const AccessiblePart& part : window->parts) {
+      if (!window->shown || part.role == AccessibleRole::None) continue;
+      const int left = window->bounds.x + part.bounds.x - covered_.x;
+      const int partTop = window->bounds.y + part.bounds.y - covered_.y;
+      PutPart(window->id, part.id, part.role == AccessibleRole::Button ? "button" : "img", part.utf8Name.c_str(),
+              left * cssPerPixel, partTop * cssPerPixel, part.bounds.w * cssPerPixel, part.bounds.h * cssPerPixel);
+      ids.push_back(part.id);
+    }
+    KeepParts(window->id, ids.data(), static_cast<int>(ids.size()), window != top);
+  }
 }
 
 SDL_Rect PageScreen::ShownArea() const {

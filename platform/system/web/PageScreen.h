@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/AccessiblePart.h"
+
 // How the screen lies on the device's pixels: its size, in the windows'
 // pixels, each `scale` x `scale` device pixels, and where it starts on the
 // page, in device pixels.
@@ -23,6 +25,7 @@ struct PageWindow {
   SDL_Rect bounds{};
   bool shown = false;
   Uint32 id = 0;
+  std::vector<AccessiblePart> parts;  // what the screen reader finds over it
 };
 
 // The page's one canvas, taken as a screen: every window lies in the middle
@@ -31,6 +34,10 @@ struct PageWindow {
 // of a window covers the same whole number of the device's pixels across and
 // down, the one nearest to the page's own number per CSS pixel that lets the
 // largest window fit. The canvas's input goes to the window it concerns.
+// Over the canvas lie the windows' parts for the screen reader, those of the
+// topmost window alone taking the keyboard and the reader's presses; the
+// canvas and its parts take the keyboard's focus as the piece starts and
+// when the canvas is pressed.
 class PageScreen {
  public:
   static PageScreen& Instance();
@@ -56,6 +63,8 @@ class PageScreen {
   // Lays the screen out anew for the page's size and pixel ratio; the page
   // calls it as they change.
   void FollowPage();
+  // Puts `parts` over `window` in place of those it had.
+  void SetParts(PageWindow& window, std::vector<AccessiblePart> parts);
 
  private:
   // Ids for the windows that lie in the canvas, far above the ones SDL gives.
@@ -69,6 +78,7 @@ class PageScreen {
   void PointerOver(PageWindow* window);
   void PlaceCentred(PageWindow& window);
   void CoverShownWindows();
+  void PlaceParts() const;
   SDL_Rect ShownArea() const;
   SDL_Point LargestWindow() const;
   PageWindow* TopmostAt(int x, int y) const;
