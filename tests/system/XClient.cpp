@@ -166,9 +166,21 @@ std::vector<XClient::WindowInfo> XClient::TopLevelWindows() {
   unsigned int count = 0;
   std::vector<WindowInfo> windows;
   if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return windows;
-  for (unsigned int i = 0; i < count; ++i) windows.push_back(Describe(children[i]));
+  for (unsigned int i = 0; i < count; ++i) {
+    windows.push_back(Describe(children[i]));
+    Remember(windows.back());
+  }
   if (children) XFree(children);
   return windows;
+}
+
+// A window listed here may be gone by the time its map is taken from the
+// queue, and can be described then only as it was seen here.
+const XClient::WindowInfo& XClient::Remember(const WindowInfo& info) {
+  auto it = std::find_if(known_.begin(), known_.end(), [&info](const WindowInfo& w) { return w.frame == info.frame; });
+  if (it == known_.end()) return known_.emplace_back(info);
+  if (!info.className.empty()) *it = info;
+  return *it;
 }
 
 void XClient::TakeEvents() {
@@ -179,9 +191,7 @@ void XClient::TakeEvents() {
     // unmap; the server's own report is the one that counts.
     if (event.xany.send_event) continue;
     if (event.type == MapNotify) {
-      WindowInfo info = Describe(event.xmap.window);
-      known_.push_back(info);
-      history_.push_back({Change::Mapped, info});
+      history_.push_back({Change::Mapped, Remember(Describe(event.xmap.window))});
     } else if (event.type == UnmapNotify) {
       Window window = event.xunmap.window;
       auto it = std::find_if(known_.begin(), known_.end(), [window](const WindowInfo& w) { return w.frame == window; });

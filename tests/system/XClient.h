@@ -80,8 +80,11 @@ class XClient {
   std::optional<std::vector<unsigned long>> PropertyLongs(Window window, const char* property, Atom type);
   std::vector<std::string> AtomListProperty(Window window, const char* property);
   void TakeEvents();
+  // Keeps what is known of a window, and returns it: a description with the
+  // window's class replaces one without.
+  const WindowInfo& Remember(const WindowInfo& info);
 
   Display* display_ = nullptr;
   std::vector<WindowChange> history_;
-  std::vector<WindowInfo> known_;  // every window seen mapped, for its unmap
+  std::vector<WindowInfo> known_;  // every window seen mapped or listed, for its unmap
 };
