@@ -11,12 +11,18 @@ foreach(variable SITE PROGRAM WEB ICONS FONT_LICENSE)
   endif()
 endforeach()
 
+# Each copied file's name in the site, for the service worker to keep.
+set(copied "")
+function(copy_into_site from name)
+  file(COPY_FILE "${from}" "${SITE}/${name}")
+  set(copied ${copied} "${name}" PARENT_SCOPE)
+endfunction()
 file(MAKE_DIRECTORY "${SITE}/icons" "${SITE}/fonts")
+copy_into_site("${WEB}/manifest.webmanifest" manifest.webmanifest)
 foreach(size 48 192 512)
-  file(COPY_FILE "${ICONS}/${size}x${size}.png" "${SITE}/icons/${size}x${size}.png")
+  copy_into_site("${ICONS}/${size}x${size}.png" "icons/${size}x${size}.png")
 endforeach()
-file(COPY_FILE "${WEB}/manifest.webmanifest" "${SITE}/manifest.webmanifest")
-file(COPY_FILE "${FONT_LICENSE}" "${SITE}/fonts/IPAPGothic-LICENSE.txt")
+copy_into_site("${FONT_LICENSE}" fonts/IPAPGothic-LICENSE.txt)
 
 # The program's files are asked for under a name that changes with their
 # content, so that no cache hands a page the files of another build.
@@ -42,7 +48,7 @@ file(WRITE "${SITE}/index.html" "${page}")
 
 file(SHA256 "${SITE}/index.html" digest)
 list(PREPEND kept_files "{\"url\": \"./\", \"sha256\": \"${digest}\"}")
-foreach(name manifest.webmanifest icons/48x48.png icons/192x192.png icons/512x512.png fonts/IPAPGothic-LICENSE.txt)
+foreach(name IN LISTS copied)
   file(SHA256 "${SITE}/${name}" digest)
   list(APPEND kept_files "{\"url\": \"${name}\", \"sha256\": \"${digest}\"}")
 endforeach()

@@ -25,7 +25,7 @@ async function notices(page) {
         en: [text("#failure .headline[lang=en]"), text("#failure .reason[lang=en]")],
         detail: text("#failure .detail"),
       } : null,
-      canvasShown: !document.getElementById("canvas").hidden,
+      canvasShown: document.getElementById("canvas").checkVisibility(),
     };
   });
 }

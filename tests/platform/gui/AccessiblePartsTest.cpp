@@ -33,8 +33,6 @@ class AccessibleParts : public headless::ApplicationTest {
     pictureLog_.Watch(*picture_);
   }
 
-  Uint32 Window() const { return form_->WindowId(); }
-
   TControl* button_ = nullptr;
   TControl* picture_ = nullptr;
   TControl* ornament_ = nullptr;

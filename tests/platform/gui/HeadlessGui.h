@@ -222,6 +222,9 @@ class ApplicationTest : public testing::Test {
     return *form_;
   }
 
+  // The test form's window, which the input is sent to.
+  Uint32 Window() const { return form_->WindowId(); }
+
   TTestForm* form_ = nullptr;
 
  private:

@@ -27,8 +27,6 @@ class KeyRouting : public headless::ApplicationTest {
     default_.Watch(*defaultBlock_);
   }
 
-  Uint32 Window() const { return form_->WindowId(); }
-
   TControl* defaultBlock_ = nullptr;
   MouseLog default_;
   MouseLog other_;

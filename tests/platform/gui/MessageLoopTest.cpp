@@ -39,8 +39,6 @@ class MessageLoop : public headless::ApplicationTest {
     mouse_.Watch(*block_);
   }
 
-  Uint32 Window() const { return form_->WindowId(); }
-
   TControl* block_ = nullptr;
   MouseLog mouse_;
 };

@@ -45,8 +45,6 @@ class MouseRouting : public headless::ApplicationTest {
     aside_.Watch(*asideBlock_);
   }
 
-  Uint32 Window() const { return form_->WindowId(); }
-
   TControl* lowerBlock_ = nullptr;
   TControl* upperBlock_ = nullptr;
   TControl* asideBlock_ = nullptr;
